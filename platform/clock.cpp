@@ -1,0 +1,53 @@
+#include "clock.h"
+
+#include <charconv>
+#include <chrono>
+#include <ctime>
+
+namespace {
+std::optional<TimeOfDay> frozen;
+bool virtualTime = false;
+int64_t virtualMs = 0;
+const auto startTime = std::chrono::steady_clock::now();
+
+bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
+  if (pos + 2 > s.size()) return false;
+  const char a = s[pos], b = s[pos + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+  out = (a - '0') * 10 + (b - '0');
+  return out <= maxValue;
+}
+}  // namespace
+
+TimeOfDay CurrentTimeOfDay() {
+  if (frozen) return *frozen;
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10)};
+}
+
+void FreezeClock(const TimeOfDay& t) { frozen = t; }
+
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
+  TimeOfDay t;
+  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return std::nullopt;
+  if (!TwoDigits(s, 0, 23, t.hours) || !TwoDigits(s, 3, 59, t.minutes) ||
+      !TwoDigits(s, 6, 59, t.seconds) || !TwoDigits(s, 9, 99, t.hundredths))
+    return std::nullopt;
+  return t;
+}
+
+int64_t ProgramTimeMs() {
+  if (virtualTime) return virtualMs;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               startTime)
+      .count();
+}
+
+void UseVirtualTime(bool on) { virtualTime = on; }
+void AdvanceVirtualTime(int64_t ms) { virtualMs += ms; }
+void SetVirtualTime(int64_t ms) { virtualMs = ms; }

@@ -1,0 +1,26 @@
+// Program time and the time of day, real or frozen by --clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+};
+
+// The time of day the clock shows: the frozen one when set, else the real one.
+TimeOfDay CurrentTimeOfDay();
+void FreezeClock(const TimeOfDay& t);
+// Parses "HH:MM:SS.hh".
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+
+// Milliseconds of program time since start: virtual in a headless run
+// (advanced only by AdvanceVirtualTime), real otherwise.
+int64_t ProgramTimeMs();
+void UseVirtualTime(bool on);
+void AdvanceVirtualTime(int64_t ms);
+void SetVirtualTime(int64_t ms);

@@ -1,0 +1,71 @@
+// The 80 x 25 colour text console: cell memory, cursor, colours, output and
+// keyboard input. Positions are 1-based, (1, 1) at the top left.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+
+// Colour numbers, shared with the graphics device.
+enum : int {
+  Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
+  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+};
+
+// One cell of the text screen: a CP437 character and its attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+};
+
+// The text screen's memory, row by row: cell (col, row) is at
+// (row - 1) * 80 + (col - 1). Direct writes change neither cursor nor colours.
+using TextMemory = std::array<Cell, kScreenColumns * kScreenRows>;
+TextMemory& VideoMemory();
+
+void GotoXY(int x, int y);  // a position off the screen is ignored
+int WhereX();
+int WhereY();
+void ClrScr();
+void ClrEol();
+void TextColor(int color);
+void TextBackground(int color);  // keeps color mod 8
+void HighVideo();
+void LowVideo();
+// The current attribute (background * 16 + foreground).
+uint8_t TextAttr();
+
+// Output at the cursor in the current colours; wraps after column 80 and
+// scrolls below row 25. Code 7 rings the bell, 8 moves back, 10 and 13 are
+// line feed and carriage return.
+void Write(std::string_view cp437);
+void WriteChar(uint8_t ch);
+void WriteInt(int32_t value, int width = 0);
+void WriteReal(double value, int width, int decimals);
+void WriteLn();
+void WriteLn(std::string_view cp437);
+
+// Number formatting as Write does it: right-aligned with blanks in the width,
+// never cut. Reals in fixed point with "."; halves round away from zero.
+std::string IntStr(int64_t value, int width = 0);
+std::string RealStr(double value, int width, int decimals);
+
+// Echoes keys at the cursor (Backspace deletes) until Enter; drops the line.
+void ReadLn();
+// True while a key waits; consumes none.
+bool KeyPressed();
+// Waits for a key, no echo. A cursor or function key gives 0, then its scan
+// code at the next call.
+uint8_t ReadKey();
+void Delay(int ms);
+
+// Video BIOS cursor shape (start and end scan line of the 16-line cell);
+// bit 5 of the start hides the cursor.
+void BiosSetCursorShape(uint8_t startLine, uint8_t endLine);
+// DOS keyboard flush: drops every waiting key.
+void DosFlushKeyboard();

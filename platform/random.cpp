@@ -1,0 +1,31 @@
+#include "random.h"
+
+#include "clock.h"
+
+uint32_t RandSeed = 0;
+
+namespace {
+void Step() { RandSeed = RandSeed * 134775813u + 1u; }
+}  // namespace
+
+uint16_t Random(uint16_t n) {
+  Step();
+  if (n == 0) return 0;
+  return static_cast<uint16_t>((RandSeed >> 16) % n);
+}
+
+double Random() {
+  Step();
+  return static_cast<double>(RandSeed) / 4294967296.0;
+}
+
+uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths) {
+  const uint32_t low = static_cast<uint32_t>(hours * 256 + minutes) & 0xFFFFu;
+  const uint32_t high = static_cast<uint32_t>(seconds * 256 + hundredths) & 0xFFFFu;
+  return (high << 16) | low;
+}
+
+void Randomize() {
+  const TimeOfDay t = CurrentTimeOfDay();
+  RandSeed = ClockSeed(t.hours, t.minutes, t.seconds, t.hundredths);
+}

@@ -1,0 +1,20 @@
+// The uniform random generator of the runtime: one 32-bit seed, 0 at start.
+#pragma once
+
+#include <cstdint>
+
+// The seed itself; tests and the clock option set it directly.
+extern uint32_t RandSeed;
+
+// Steps the seed and returns its upper 16 bits modulo n (0 when n is 0).
+uint16_t Random(uint16_t n);
+
+// Steps the seed and returns seed / 2^32, in [0, 1).
+double Random();
+
+// Seeds from the clock: low 16 bits hours*256+minutes, high 16 bits
+// seconds*256+hundredths.
+void Randomize();
+
+// The seed that Randomize takes from a given time of day.
+uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths);

@@ -1,0 +1,37 @@
+// Program entry, ends and the automation options shared by every program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An option a program adds to the common ones (for instance --printer=PATH).
+struct ExtraOption {
+  std::string name;  // without the leading dashes
+  std::string help;  // one line for --help
+};
+
+struct ProgramInfo {
+  std::string name;       // "randtest"
+  std::string title;      // window title, UTF-8
+  std::string summary;    // one line for --help
+  std::vector<ExtraOption> extraOptions;
+};
+
+// Parses the options, opens the display, runs main and ends the process with
+// the program's exit code. Returns only for --help and --version.
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
+
+// Ends the program with this exit code (after the end-of-program snapshot).
+[[noreturn]] void Halt(int code);
+
+// "Runtime error N at LOCATION." on the screen and on standard error, exit N.
+[[noreturn]] void RunError(int code, std::string_view location);
+
+// The value of an extra option, or empty when it was not given.
+std::string ProgramOption(std::string_view name);
+bool ProgramOptionGiven(std::string_view name);
+
+// The directory the ".CHR" font files are read from.
+std::string FontDirectory();

@@ -1,0 +1,71 @@
+// A small program for the platform's own tests: a text screen that answers
+// keys, a graphics screen, and the failure paths, chosen by the first key.
+#include <string>
+
+#include "console.h"
+#include "cp437.h"
+#include "graphics.h"
+#include "runtime.h"
+
+namespace {
+
+void TextDemo() {
+  TextBackground(Blue);
+  TextColor(Yellow);
+  ClrScr();
+  GotoXY(10, 5);
+  Write("Kolvarin platform demo – Tasten: "_cp);
+  GotoXY(10, 7);
+  TextColor(White);
+  Write("Gedrückt: "_cp);
+  for (;;) {
+    const uint8_t key = ReadKey();
+    if (key == 27) return;
+    if (key == 0) {
+      const uint8_t scan = ReadKey();
+      Write("[" + IntStr(scan) + "]");
+    } else {
+      WriteChar(key);
+    }
+  }
+}
+
+void GraphicsDemo() {
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  SetBkColor(White);
+  SetColor(Blue);
+  Rectangle(10, 10, GetMaxX() - 10, GetMaxY() - 10);
+  SetFillStyle(SolidFill, Red);
+  Bar(100, 100, 300, 200);
+  SetTextStyle(SmallFont, HorizDir, 6);
+  OutTextXY(100, 250, "Grafik: Häufigkeiten"_cp);
+  ReadKey();
+  CloseGraph();
+}
+
+void DemoMain() {
+  Write("t text, g graphics, d draw without graphics, e runtime error, b bell: ");
+  const uint8_t choice = ReadKey();
+  switch (choice) {
+    case 't': TextDemo(); break;
+    case 'g': GraphicsDemo(); break;
+    case 'd': Line(0, 0, 10, 10); break;
+    case 'e': RunError(106, "DemoMain"); break;
+    case 'b':
+      WriteChar(7);
+      WriteChar(7);
+      ReadKey();
+      break;
+    default: break;
+  }
+  Halt(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgram(argc, argv,
+                    ProgramInfo{"kolvarin_demo", "Kolvarin demo", "the platform's test program", {}},
+                    DemoMain);
+}

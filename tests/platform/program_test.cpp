@@ -1,0 +1,120 @@
+// The platform seen from outside: a small program run headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_program.h"
+
+TEST(Program, SnapshotsInTextMode) {
+  RunOptions o;
+  o.keys = "tHallo{Up}{snap}{Esc}";
+  const RunOutcome r = RunHeadless("kolvarin_demo", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 2u);
+  const Snapshot& s = r.snaps[0];
+  EXPECT_EQ(s.mode, "text");
+  EXPECT_EQ(s.Text(10, 7, 19), "Gedrückt: Hallo[72]");
+  EXPECT_EQ(s.Fg(10, 7), 15);
+  EXPECT_EQ(s.Bg(10, 7), 1);
+  EXPECT_EQ(s.Attr(10, 5), 0x1E);
+  EXPECT_EQ(s.cursorX, 29);
+  EXPECT_EQ(s.cursorY, 7);
+  EXPECT_FALSE(s.cursorHidden);
+  EXPECT_EQ(s.pngWidth, 720);
+  EXPECT_EQ(s.pngHeight, 400);
+  EXPECT_EQ(s.palette[1], 0x0000AAu);
+  EXPECT_EQ(s.Pixel(0, 0), 1);  // a blank cell on blue
+}
+
+TEST(Program, SnapshotsInGraphicsMode) {
+  for (const char* adapter : {"vga", "ega"}) {
+    RunOptions o;
+    o.keys = "g{snap}x";
+    o.args = {std::string("--graphics=") + adapter};
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Snapshot& s = r.snaps.at(0);
+    const int h = std::string(adapter) == "vga" ? 480 : 350;
+    EXPECT_EQ(s.mode, "graphics");
+    EXPECT_EQ(s.height, h);
+    EXPECT_EQ(s.pngHeight, h);
+    EXPECT_EQ(s.background, 15);
+    EXPECT_EQ(s.palette[0], 0xFFFFFFu);  // entry 0 shows the background colour
+    EXPECT_EQ(s.Pixel(10, 10), 1);
+    EXPECT_EQ(s.Pixel(200, 150), 4);
+    EXPECT_EQ(s.Pixel(50, 50), 0);
+    ASSERT_EQ(s.texts.size(), 1u);
+    const SnapText& t = s.texts[0];
+    EXPECT_EQ(t.text, "Grafik: Häufigkeiten");
+    EXPECT_EQ(t.x, 100);
+    EXPECT_EQ(t.y, 250);
+    EXPECT_EQ(t.dir, 0);
+    EXPECT_EQ(t.horiz, 0);
+    EXPECT_EQ(t.vert, 2);
+    EXPECT_EQ(t.colour, 1);
+  }
+}
+
+TEST(Program, FailurePathsEndWithTheirCodesAndMessages) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"e", {}, 106, "Runtime error 106 at DemoMain."},
+      {"d", {}, 1, "BGI Error: Graphics not initialized (use InitGraph)"},
+      {"g", {"--graphics=none"}, 1, "BGI Error: Graphics not initialized (use InitGraph)"},
+      {"t{Break}", {}, 255, "^C"},
+      {"t", {}, 124, "end of keyboard script"},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.keys = c.keys;
+    o.args = c.args;
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    EXPECT_EQ(r.exitCode, c.code) << c.keys;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.keys << ": " << r.err;
+    ASSERT_FALSE(r.snaps.empty()) << c.keys;  // --snap-at-exit, whatever the reason
+    if (c.code != 124 && c.code != 255 && r.snaps.back().mode == "text") {
+      bool shown = false;
+      for (int row = 1; row <= 25; ++row) shown |= r.snaps.back().Row(row).find(c.message) == 0;
+      EXPECT_TRUE(shown) << c.keys;
+    }
+  }
+}
+
+TEST(Program, BellsAreCountedInSnapshots) {
+  RunOptions o;
+  o.keys = "b{snap}x";
+  const RunOutcome r = RunHeadless("kolvarin_demo", o);
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.snaps.at(0).bells, 2);
+}
+
+TEST(Program, OptionsAreChecked) {
+  RunOptions o;
+  o.keys = "x";
+  for (const char* bad : {"--graphics=cga", "--clock=25:00:00.00", "--frobnicate", "--keys={Nope}"}) {
+    o.args = {bad};
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    EXPECT_EQ(r.exitCode, 64) << bad;
+    EXPECT_FALSE(r.err.empty());
+  }
+  o.args = {"--help"};
+  o.keysGiven = false;
+  o.snapAtExit = false;
+  const RunOutcome help = RunHeadless("kolvarin_demo", o);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
+  EXPECT_NE(help.out.find("--snap-dir"), std::string::npos);
+}
+
+TEST(Program, NoDisplayServerIsReportedClearly) {
+  // Without DISPLAY and without --display the program cannot show itself.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + BinDir() +
+                          "/kolvarin_demo >/dev/null 2>" + MakeTempDir() + "/err";
+  const int status = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}

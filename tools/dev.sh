@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The project's two everyday commands, each doing all the set-up first:
+#   tools/dev.sh run [randtest|randmono|parksim] [OPTIONS]   build and start a program
+#   tools/dev.sh test                                        build and run every test
+#   tools/dev.sh bench                                       build and run the benchmarks
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+"$root/tools/install-deps.sh"
+
+build() {  # build DIR [cmake options]
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+command="${1:-run}"
+shift || true
+case "$command" in
+  run)
+    build "$root/build"
+    program="randtest"
+    if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program="$1"; shift; fi
+    exec "$root/build/bin/$program" "$@"
+    ;;
+  test)
+    build "$root/build"
+    echo "== tests"
+    (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
+    echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build "$root/build-sanitize" -DKOLVARIN_SANITIZE=ON -DKOLVARIN_BENCHMARKS=OFF
+    (cd "$root/build-sanitize" && \
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --output-on-failure -j"$jobs" --timeout 1800 -LE no-sanitize)
+    if [ -x "$root/tools/fuzz.sh" ]; then
+      echo "== fuzzing"
+      "$root/tools/fuzz.sh"
+    fi
+    ;;
+  bench)
+    build "$root/build"
+    exec "$root/build/bin/kolvarin_bench" "$@"
+    ;;
+  *)
+    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench" >&2
+    exit 2
+    ;;
+esac
