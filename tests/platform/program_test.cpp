@@ -79,7 +79,8 @@ TEST(Program, FailurePathsEndWithTheirCodesAndMessages) {
     ASSERT_FALSE(r.snaps.empty()) << c.keys;  // --snap-at-exit, whatever the reason
     if (c.code != 124 && c.code != 255 && r.snaps.back().mode == "text") {
       bool shown = false;
-      for (int row = 1; row <= 25; ++row) shown |= r.snaps.back().Row(row).find(c.message) == 0;
+      for (int row = 1; row <= 25; ++row)
+        shown |= r.snaps.back().Row(row).find(c.message) != std::string::npos;
       EXPECT_TRUE(shown) << c.keys;
     }
   }

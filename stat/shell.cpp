@@ -1,0 +1,5 @@
+#include "shell.h"
+
+#include "runtime.h"
+
+void StatProgramMain() { Halt(0); }
