@@ -45,7 +45,7 @@ void GraphicsDemo() {
 }
 
 void DemoMain() {
-  Write("t text, g graphics, d draw without graphics, e runtime error, b bell: ");
+  WriteLn("t text, g graphics, d draw without graphics, e runtime error, b bell");
   const uint8_t choice = ReadKey();
   switch (choice) {
     case 't': TextDemo(); break;
