@@ -28,15 +28,15 @@ case "$command" in
     build "$root/build"
     echo "== tests"
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
+    if [ -x "$root/tools/fuzz.sh" ]; then
+      echo "== fuzzing"
+      "$root/tools/fuzz.sh"
+    fi
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$root/build-sanitize" -DKOLVARIN_SANITIZE=ON -DKOLVARIN_BENCHMARKS=OFF
     (cd "$root/build-sanitize" && \
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --output-on-failure -j"$jobs" --timeout 1800 -LE no-sanitize)
-    if [ -x "$root/tools/fuzz.sh" ]; then
-      echo "== fuzzing"
-      "$root/tools/fuzz.sh"
-    fi
     ;;
   bench)
     build "$root/build"

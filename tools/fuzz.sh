@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# its seed corpus; fails on any crash, leak, sanitizer report or hang.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${KOLVARIN_FUZZ_SECONDS:-30}"
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKOLVARIN_FUZZ=ON -DKOLVARIN_TESTS=OFF -DKOLVARIN_BENCHMARKS=OFF >/dev/null
+targets=()
+for src in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "${src%.cpp}")"); done
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+status=0
+for target in "${targets[@]}"; do
+  corpus_name="${target%_fuzz}"
+  seeds="$root/fuzz/corpus/$corpus_name"
+  work="$(mktemp -d)"
+  cp -r "$seeds/." "$work/" 2>/dev/null || true
+  echo "fuzzing $target for ${seconds}s"
+  if ! (cd "$work" && "$build/bin/$target" -max_total_time="$seconds" -timeout=10 \
+          -rss_limit_mb=2048 -print_final_stats=1 "$work" >"$work/log" 2>&1); then
+    echo "FAILED: $target" >&2
+    tail -60 "$work/log" >&2
+    status=1
+  else
+    grep -E 'stat::number_of_executed_units|Done' "$work/log" | tail -2 || true
+  fi
+  rm -rf "$work"
+done
+if [ "$status" -eq 0 ]; then echo "all ${#targets[@]} fuzz targets ran clean"; fi
+exit "$status"
