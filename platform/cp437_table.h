@@ -6,6 +6,8 @@
 
 #include <array>
 
+// Laid out in blocks of sixteen codes, not one code a line.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     // 00h..0Fh
     U'\u0020', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -46,3 +48,4 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on

@@ -44,3 +44,7 @@ int FontTextHeight(const TextStyle& style, std::string_view cp437);
 // (horiz 0 left, 1 centre, 2 right; vert 0 bottom, 1 centre, 2 top).
 void FontDrawText(Canvas& canvas, const TextStyle& style, int horiz, int vert, int x, int y,
                   std::string_view cp437, uint8_t colour);
+
+// Whether bytes are a well-formed ".CHR" font, checked as StrokeFontAvailable
+// reads a file (for the tests and the fuzzer).
+bool StrokeFontDataValid(std::span<const uint8_t> data);

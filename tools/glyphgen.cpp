@@ -70,8 +70,8 @@ std::vector<Rows> RenderFont(FT_Library library, const std::string& path, int ce
     }
     // No hinting: the outlines lie on the pixel grid already, and the hinter
     // would only move edges.
-    if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) !=
-        0) {
+    if (FT_Load_Glyph(face.get(), index,
+                      FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0) {
       throw RenderError{path + ": cannot render CP437 " + std::to_string(code)};
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -86,7 +86,8 @@ std::vector<Rows> RenderFont(FT_Library library, const std::string& path, int ce
         const long row = ascender - slot->bitmap_top + static_cast<long>(r);
         const long column = slot->bitmap_left + static_cast<long>(c);
         if (row < 0 || row >= cellHeight || column < 0 || column >= kCellWidth) {
-          throw RenderError{path + ": CP437 " + std::to_string(code) + " has a pixel outside the cell"};
+          throw RenderError{path + ": CP437 " + std::to_string(code) +
+                            " has a pixel outside the cell"};
         }
         glyphs[code][static_cast<size_t>(row)] |= static_cast<uint8_t>(0x80u >> column);
       }
