@@ -14,7 +14,7 @@ void TextDemo() {
   TextColor(Yellow);
   ClrScr();
   GotoXY(10, 5);
-  Write("Kolvarin platform demo – Tasten: "_cp);
+  Write("Kolvarin platform demo - Tasten: "_cp);
   GotoXY(10, 7);
   TextColor(White);
   Write("Gedrückt: "_cp);
