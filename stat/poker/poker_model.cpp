@@ -1,0 +1,61 @@
+#include "poker_model.h"
+
+#include <cmath>
+
+#include "cp437.h"
+#include "random.h"
+
+int16_t RandomFace(PokerTestState& test, int16_t n) {
+  if (test.generator == GeneratorKind::Internal)
+    return static_cast<int16_t>(Random(static_cast<uint16_t>(n)));
+  // 897 and 123456 share the factor 3: a short cycle, and too many full houses.
+  test.ownSeed = (test.ownSeed * 897 + 2111) % 123456;
+  return static_cast<int16_t>(std::trunc(n * (test.ownSeed / 123456.0)));
+}
+
+void ThrowDice(PokerTestState& test) {
+  for (int16_t& die : test.dice) die = static_cast<int16_t>(RandomFace(test, test.faces) + 1);
+}
+
+int16_t PairCount(const std::array<int16_t, 5>& dice) {
+  int16_t pairs = 0;
+  for (size_t j = 0; j < dice.size(); ++j)
+    for (size_t k = j + 1; k < dice.size(); ++k)
+      if (dice[j] == dice[k]) ++pairs;
+  return pairs;
+}
+
+void SimulateThrows(PokerTestState& test) {
+  test.counts.fill(0);
+  for (int32_t i = 1; i <= test.throwCount; ++i) {
+    ThrowDice(test);
+    ++test.counts[static_cast<size_t>(PairCount(test.dice))];
+  }
+}
+
+double ExpectedCount(const PokerTestState& test, int pairCount) {
+  return test.throwCount * test.probabilities[static_cast<size_t>(pairCount)];
+}
+
+void FillClassTable(PokerTestState& test) {
+  struct ClassEntry {
+    int16_t pairCount;
+    double probability;  // out of 100000 throws of five fair ten-sided dice
+    const char* name;
+  };
+  static constexpr std::array<ClassEntry, 7> kClasses{{
+      {0, 0.3024, "all diff."},
+      {1, 0.504, "one pair"},
+      {2, 0.108, "two pairs"},
+      {3, 0.072, "drilling"},
+      {4, 0.009, "full house"},
+      {6, 0.0045, "poker"},
+      {10, 0.0001, "grande"},
+  }};
+  test.probabilities.fill(0.0);
+  test.classNames.fill(std::string());
+  for (const ClassEntry& c : kClasses) {
+    test.probabilities[static_cast<size_t>(c.pairCount)] = c.probability;
+    test.classNames[static_cast<size_t>(c.pairCount)] = Utf8ToCp437(c.name);
+  }
+}

@@ -1,0 +1,127 @@
+#include "result_table.h"
+
+#include <array>
+#include <string>
+
+#include "console.h"
+#include "edition.h"
+#include "poker_keys.h"
+#include "prompt.h"
+#include "screen.h"
+
+namespace {
+
+struct TableRow {
+  int16_t row;
+  const char* caption;
+  int16_t pairCount;
+};
+constexpr std::array<TableRow, 7> kRows{{
+    {9, "all different", 0},
+    {11, "one pair", 1},
+    {13, "two pairs", 2},
+    {15, "drilling", 3},
+    {17, "full house", 4},
+    {19, "poker", 6},
+    {21, "grande", 10},
+}};
+
+void WriteAtCursor(int col, int row, const std::string& text) {
+  GotoXY(col, row);
+  Write(text);
+}
+
+void DrawPass(const PokerTestState& test) {
+  TextColor(Black);
+  WriteAtCursor(17, 4, "T A B E L L A R I S C H E   A U S W E R T U N G");
+  WriteAtCursor(17, 5, std::string(47, '*'));
+  WriteAtCursor(31, 7, "geworfen (Versuch)");
+  WriteAtCursor(53, 7, "theoretisch");
+  for (const TableRow& r : kRows) {
+    TextColor(Black);
+    WriteAtCursor(12, r.row, r.caption);
+    if (!kMonochrome) TextColor(Blue);
+    WriteAtCursor(36, r.row, IntStr(test.counts[static_cast<size_t>(r.pairCount)], 7));
+    if (!kMonochrome) TextColor(Red);
+    WriteAtCursor(56, r.row, RealStr(ExpectedCount(test, r.pairCount), 7, test.tableDecimals));
+    TextColor(Black);
+  }
+  WriteAtCursor(
+      51, 23,
+      test.generator == GeneratorKind::Internal ? "interner Zufallsgen." : "2.Zufallsgenerator");
+  WriteAtCursor(51, 24, "Wurfanzahl : " + IntStr(test.throwCount));
+  ShowRepeatMenuPrompt();
+}
+
+}  // namespace
+
+void PutBoxChar(int16_t column, int16_t row, uint8_t glyph) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  if (column == kScreenColumns && row == kScreenRows) {
+    // Written through the console, the last cell would scroll the screen.
+    VideoMemory()[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)] = {glyph,
+                                                                                   TextAttr()};
+    return;
+  }
+  GotoXY(column, row);
+  WriteChar(glyph);
+}
+
+void VerticalRule(int16_t column, int16_t firstRow, int16_t lastRow) {
+  for (int16_t row = firstRow; row <= lastRow; ++row) PutBoxChar(column, row, 179);
+}
+
+void HorizontalRule(int16_t firstColumn, int16_t lastColumn, int16_t row) {
+  for (int16_t col = firstColumn; col <= lastColumn; ++col) PutBoxChar(col, row, 196);
+}
+
+void DrawTableGrid() {
+  for (int16_t col : std::array<int16_t, 4>{10, 30, 50, 70}) VerticalRule(col, 6, 22);
+  for (int16_t row = 6; row <= 22; row = static_cast<int16_t>(row + 2)) HorizontalRule(10, 70, row);
+  for (int16_t row = 8; row <= 20; row = static_cast<int16_t>(row + 2)) {
+    PutBoxChar(30, row, kCrossing);
+    PutBoxChar(50, row, kCrossing);
+  }
+  for (int16_t row = 8; row <= 20; row = static_cast<int16_t>(row + 2)) {
+    PutBoxChar(10, row, kLeftJunction);
+    PutBoxChar(70, row, kRightJunction);
+  }
+  PutBoxChar(30, 6, kTopJunction);
+  PutBoxChar(50, 6, kTopJunction);
+  PutBoxChar(30, 22, kBottomJunction);
+  PutBoxChar(50, 22, kBottomJunction);
+  PutBoxChar(10, 6, kTopLeft);
+  PutBoxChar(10, 22, kBottomLeft);
+  PutBoxChar(70, 6, kTopRight);
+  PutBoxChar(70, 22, kBottomRight);
+}
+
+int16_t TableDecimalsFor(int16_t throwCount) {
+  if (throwCount < 1000) return 2;
+  if (throwCount < 10000) return 1;
+  return 0;
+}
+
+void ResultTableScreen(PokerTestState& test) {
+  ClearInColours(Black, 15);
+  DrawTableGrid();
+  test.tableDecimals = TableDecimalsFor(test.throwCount);
+  for (;;) {
+    DrawPass(test);
+    HideCursor();
+    const uint8_t key = ReadCommandKey();
+    if (key == kEscapeKey || key == 'M') {
+      NormalCursor();
+      return;
+    }
+    if (key == 'V') {
+      TextBackground(Green);
+      ShowBusyNotice(60, " Ich rechne ...");
+      SimulateThrows(test);
+      TextColor(Black);
+      TextBackground(15);
+      WriteAtCursor(60, 25, std::string(15, ' '));
+      FlushKeyboard();
+    }
+  }
+}
