@@ -1,4 +1,110 @@
 #include "runtest_menu.h"
 
-// The run test's screens are not built yet: back to the main menu at once.
-void RunTestMenu() {}
+#include "console.h"
+#include "cp437.h"
+#include "graphics.h"
+#include "law_of_large_numbers.h"
+#include "many_experiments.h"
+#include "menu.h"
+#include "random.h"
+#include "runtest_state.h"
+#include "screen.h"
+#include "single_experiments.h"
+
+namespace {
+
+enum RunTestChoice : int16_t { Explanation = 1, Single, Many, LawOfLargeNumbers, Quit };
+
+struct ExplanationLine {
+  int16_t col;
+  int16_t row;
+  int16_t bg;
+  const char* text;  // UTF-8
+};
+
+// Rows 15 to 25 ask for background 15, which the text screen shows as light grey.
+constexpr ExplanationLine kExplanation[] = {
+    {5, 5, LightGray, "Bei diesem \"Test\" wird der Münzwurf simuliert:"},
+    {10, 6, LightGray, "0 bedeutet \"Zahl\""},
+    {10, 7, LightGray, "1 bedeutet \"Wappen\""},
+    {5, 9, LightGray, "Unter einem \"RUN\" wird eine aufeinanderfolgende Serie von"},
+    {5, 10, LightGray,
+     "NUR \"0\" oder \"1\" verstanden , zB. 0000 = 4-mal hintereinander \"Zahl\""},
+    {5, 12, Green, "Wenn nun 50-mal hintereinander mit einer Münze geworfen wird:"},
+    {5, 13, Green, "WIEVIEL RUNS SIND ZU ERWARTEN ?                              "},
+    {5, 15, White, "EMPFEHLUNG: Man schreibe zuerst auf ein Blatt Papier eine Folge von"},
+    {5, 16, White, "            50 Münzwürfen, die möglichst gut den Zufall simulieren soll."},
+    {5, 17, White, "            Anschließend führe man das Experiment mit einer echten Münze"},
+    {5, 18, White, "            durch. Mit Hilfe der Statistik kann man in vielen Fällen "},
+    {5, 19, White, "            die \"gedachte\" von der \"wirklichen\" Zufallszahlenfolge "},
+    {5, 20, White, "            unterscheiden. Das Programm liefert dazu die entsprechende"},
+    {5, 21, White, "            Begründung!"},
+    {5, 25, White, " Zurück ins Menü mit Tastendruck ... "},
+};
+
+}  // namespace
+
+void RunTestMenu() {
+  // Every visit draws new experiments.
+  Randomize();
+  RunTestState state;
+  ClrScr();
+  for (;;) {
+    TitleBar(kRunTestCaption);
+    ClearWorkArea();
+    const int16_t choice = PopupMenu(
+        0, 0, Black, Red, Red, Green, Black, LightGray,
+        "Worum geht's ?#Einzelne Versuche#Auswertung von mehreren Versuchen#Gesetz der großen "
+        "Zahlen#Quit"_cp);
+    switch (choice) {
+      case Explanation:
+        ShowRunTestExplanation();
+        break;
+      case Single:
+        SingleExperiments(state);
+        break;
+      case Many:
+        ManyExperimentsScreen(state);
+        break;
+      case LawOfLargeNumbers:
+        LawOfLargeNumbersChart(state);
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void ShowRunTestExplanation() {
+  TitleBar(kRunTestCaption);
+  ClearWorkArea();
+  for (const ExplanationLine& line : kExplanation)
+    WriteAt(line.col, line.row, Black, line.bg, Utf8ToCp437(line.text));
+  // Only a key pressed after the drawing counts, and it is not passed on.
+  FlushKeyboard();
+  while (!KeyPressed()) {
+    // KeyPressed itself sleeps until the next event or frame.
+  }
+  FlushKeyboard();
+}
+
+void EnterGraphics(RunTestState& state) {
+  int16_t driver = Detect;
+  int16_t mode = 0;
+  InitGraph(driver, mode, "");
+  state.maxX = static_cast<int16_t>(GetMaxX());
+  state.maxY = static_cast<int16_t>(GetMaxY());
+  SetBkColor(White);
+}
+
+uint8_t ReadChartKey() {
+  for (;;) {
+    const uint8_t key = ReadKey();
+    if (key == 0) {
+      ReadKey();  // the scan code of an extended key, which is no command
+      continue;
+    }
+    const uint8_t upper = UpCase(key);
+    if (upper == 'V' || upper == 'M' || upper == 27) return upper;
+  }
+}

@@ -1,0 +1,80 @@
+#include "run_experiment.h"
+
+#include "console.h"
+#include "cp437.h"
+#include "edition.h"
+#include "random.h"
+
+namespace {
+
+// The last row of a page of printed experiments; each stands two rows below
+// the one before.
+constexpr int16_t kLastDigitRow = 20;
+
+// Rows 2..20 blank in the current colours, for a new page of experiments.
+void ClearExperimentPage() {
+  for (int row = 2; row <= kLastDigitRow; ++row) {
+    GotoXY(1, row);
+    ClrEol();
+  }
+}
+
+void PrintToss(uint16_t toss) {
+  if (!kMonochrome) TextColor(toss == 0 ? Black : Red);
+  WriteChar(toss == 0 ? '0' : '1');
+}
+
+void PrintSummary(int16_t runs, int16_t longestRun) {
+  if (!kMonochrome) TextColor(Black);
+  Write("      " + IntStr(runs) + " Runs," + " max.Länge="_cp + IntStr(longestRun));
+}
+
+}  // namespace
+
+RunResult RunExperiment(int16_t tossCount, bool show, int16_t& digitRow) {
+  RunResult result;
+  int16_t runLength = 1;
+  // Neither 0 nor 1, so that the first toss always opens a run.
+  uint16_t previous = 2;
+
+  if (show) {
+    if (digitRow == kLastDigitRow) {
+      ClearExperimentPage();
+      digitRow = 0;
+    }
+    digitRow = static_cast<int16_t>(digitRow + 2);
+    GotoXY(2, digitRow);
+  }
+
+  for (int j = 1; j <= tossCount; ++j) {
+    const uint16_t toss = Random(2);
+    if (show) PrintToss(toss);
+    if (toss != previous) {
+      ++result.runs;
+      runLength = 1;
+    } else {
+      ++runLength;
+      if (runLength == kLongRunLength) ++result.longRuns;
+    }
+    if (runLength > result.longestRun) result.longestRun = runLength;
+    if (show && j == kTossesPerExperiment) PrintSummary(result.runs, result.longestRun);
+    previous = toss;
+  }
+  return result;
+}
+
+void ResetRunStatistics(RunStatistics& stats) {
+  stats.runCounts.fill(0);
+  stats.runSum = 0;
+  stats.inRangeCount = 0;
+  stats.longestRunOverall = 0;
+  stats.longRunTotal = 0;
+}
+
+void AddExperiment(RunStatistics& stats, const RunResult& result) {
+  stats.runSum += result.runs;
+  if (result.runs >= 1 && result.runs <= kMaxCountedRuns) ++stats.runCounts[result.runs];
+  if (result.runs >= kRangeLow && result.runs <= kRangeHigh) ++stats.inRangeCount;
+  if (result.longestRun > stats.longestRunOverall) stats.longestRunOverall = result.longestRun;
+  stats.longRunTotal = static_cast<int16_t>(stats.longRunTotal + result.longRuns);
+}

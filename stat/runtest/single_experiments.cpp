@@ -1,0 +1,72 @@
+#include "single_experiments.h"
+
+#include <string>
+
+#include "console.h"
+#include "graphics.h"
+#include "many_experiments.h"
+#include "prompt.h"
+#include "screen.h"
+
+namespace {
+
+void ShowExperimentCount(int16_t n) {
+  WriteAt(70, 24, Black, White, "n = " + IntStr(n));
+}
+
+void RunPrintedExperiment(RunTestState& state) {
+  AddExperiment(state.stats, RunExperiment(kTossesPerExperiment, true, state.digitRow));
+  ++state.experimentCount;
+  ShowExperimentCount(state.experimentCount);
+}
+
+}  // namespace
+
+void SingleExperiments(RunTestState& state) {
+  // The whole screen light grey: background 15 shows as 7.
+  ClrScr();
+  TextColor(Black);
+  TextBackground(White);
+  for (int row = 1; row <= 25; ++row) {
+    GotoXY(1, row);
+    ClrEol();
+  }
+  HideCursor();
+
+  // A new series; the first experiment stands on the screen before any key.
+  ResetRunStatistics(state.stats);
+  state.digitRow = 0;
+  state.experimentCount = 0;
+  RunPrintedExperiment(state);
+  ShowSeriesPrompt();
+
+  for (bool more = true; more;) {
+    const uint8_t key = ReadKey();
+    if (key == 0) {
+      ReadKey();  // the scan code of an extended key, which is no command
+      continue;
+    }
+    switch (UpCase(key)) {
+      case 'V':
+        RunPrintedExperiment(state);
+        break;
+      case 'E':
+        more = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  state.stats.averageRuns =
+      static_cast<double>(state.stats.runSum) / static_cast<double>(state.experimentCount);
+  EnterGraphics(state);
+  DrawRunHistogram(state.stats.runCounts, state.experimentCount, state);
+  DrawContinueBar();
+  // Keys typed while the chart was drawn do not close it; a line ended with
+  // Enter does.
+  FlushKeyboard();
+  ReadLn();
+  RestoreCrtMode();
+  NormalCursor();
+}
