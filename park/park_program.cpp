@@ -1,0 +1,67 @@
+#include "park_program.h"
+
+#include "console.h"
+#include "cp437.h"
+#include "demand.h"
+#include "printer.h"
+#include "random.h"
+#include "week_list.h"
+#include "year_animation.h"
+
+ProgramInfo ParkProgramInfo() {
+  return ProgramInfo{
+      "parksim",
+      "Kolvarin Parkplatz-Simulation",
+      "parking-place simulation: weekly list and year animation from ka_lunt.dat",
+      {{"printer=PATH",
+        "where D prints the list: a device or file, or - for standard output\n"
+        "                             (default: one job for the default printer, through lp)"}}};
+}
+
+void ParkMain() {
+  Randomize();
+  DemandTable table;
+  int16_t n = 0;
+  ReadDemandFile(table, n);
+
+  WriteLn("Bitte wählen Sie aus:"_cp);
+  WriteLn();
+  WriteLn("  Ausgabe der Liste für eine Woche..."_cp);
+  WriteLn("    D.....am Drucker");
+  WriteLn("    S.....am Bildschirm");
+  WriteLn();
+  WriteLn("  Grafische Simulation der belegten Platze während eines Jahres"_cp);
+  WriteLn("    1.....Einzelschritt");
+  WriteLn("    2.....langsamer Ablauf");
+  WriteLn("    3-5...schneller Ablauf");
+  WriteLn();
+  Write("Auswahl: ");
+  uint8_t choice = ReadKey();
+  WriteChar(choice);
+  WriteLn();
+
+  switch (choice) {
+    case 'D': {
+      PrinterJob job;
+      OpenPrinter(job, PrinterDestination());
+      ListOutput out{ListTarget::Printer, &job, {}};
+      PrintWeekList(out, table, n);
+      ClosePrinter(job);
+      break;
+    }
+    case 'S': {
+      ListOutput out{ListTarget::Screen, nullptr, {}};
+      PrintWeekList(out, table, n);
+      break;
+    }
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+      AnimateYear(choice, table, n);
+      break;
+    default:
+      break;  // lower-case d and s included
+  }
+}

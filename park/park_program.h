@@ -1,0 +1,10 @@
+// parksim's start-up and its menu of single-key choices.
+#pragma once
+
+#include "runtime.h"
+
+// The program's description for RunProgram, with the --printer option.
+ProgramInfo ParkProgramInfo();
+
+// Seeds the generator, reads the demand file, asks for a choice and runs it.
+void ParkMain();

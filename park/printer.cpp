@@ -1,0 +1,160 @@
+#include "printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "runtime.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::string_view kLocation = "PrintWeekList";
+
+// Waits for lp; true when it ended with success.
+bool WaitForSpooler(PrinterJob& job) {
+  if (job.spooler < 0) return true;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(job.spooler, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  job.spooler = -1;
+  return done >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void CloseFd(PrinterJob& job, int& error) {
+  if (job.fd >= 0 && job.ownsFd && close(job.fd) != 0 && errno != EINTR) error = errno;
+  job.fd = -1;
+}
+
+// Ends the job after a fault and reports it; lp's own message, if any, comes first.
+[[noreturn]] void PrinterFault(PrinterJob& job, int code) {
+  int ignored = 0;
+  CloseFd(job, ignored);
+  WaitForSpooler(job);
+  RunError(code, kLocation);
+}
+
+void StartSpooler(PrinterJob& job) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) RunError(kPrinterNotReady, kLocation);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // The program ignores SIGPIPE for itself; lp gets the usual behaviour.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // -s: no "request id" line on the terminal.
+  char program[] = "lp";
+  char silent[] = "-s";
+  char titleOption[] = "-t";
+  char title[] = "parksim";
+  char* argv[] = {program, silent, titleOption, title, nullptr};
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[0]);
+  if (error != 0) {
+    close(ends[1]);
+    std::fprintf(stderr, "parksim: cannot start lp: %s\n", std::strerror(error));
+    RunError(kPrinterNotReady, kLocation);
+  }
+  job.fd = ends[1];
+  job.ownsFd = true;
+  job.spooler = pid;
+  job.name = "lp";
+}
+
+}  // namespace
+
+PrinterJob::~PrinterJob() {
+  int ignored = 0;
+  CloseFd(*this, ignored);
+  WaitForSpooler(*this);
+}
+
+std::optional<std::string> PrinterDestination() {
+  if (!ProgramOptionGiven("printer")) return std::nullopt;
+  return ProgramOption("printer");
+}
+
+void OpenPrinter(PrinterJob& job, const std::optional<std::string>& choice) {
+  if (!choice) {
+    StartSpooler(job);
+    return;
+  }
+  const std::string& destination = *choice;
+  // "--printer=" alone names no printer; it must not fall back to the default one.
+  if (destination.empty()) {
+    std::fprintf(stderr, "parksim: --printer names no device or file\n");
+    RunError(kPrinterNotReady, kLocation);
+  }
+  job.name = destination;
+  if (destination == "-") {
+    std::fflush(stdout);
+    job.fd = STDOUT_FILENO;
+    job.ownsFd = false;
+    return;
+  }
+  // A device that is not there is a printer that is not ready: never create
+  // a plain file in its place.
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  if (!destination.starts_with("/dev/")) flags |= O_CREAT | O_TRUNC;
+  const int fd = open(destination.c_str(), flags, 0666);
+  if (fd < 0) {
+    std::fprintf(stderr, "parksim: cannot open the printer %s: %s\n", destination.c_str(),
+                 std::strerror(errno));
+    RunError(kPrinterNotReady, kLocation);
+  }
+  job.fd = fd;
+  job.ownsFd = true;
+}
+
+void PrinterWrite(PrinterJob& job, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(job.fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      std::fprintf(stderr, "parksim: the printer %s does not take the list: %s\n", job.name.c_str(),
+                   std::strerror(error));
+      // lp that quit early says why itself; its failure is the job's refusal.
+      const bool spoolerFailed = job.spooler >= 0 && error == EPIPE;
+      if (spoolerFailed) {
+        int ignored = 0;
+        CloseFd(job, ignored);
+        if (!WaitForSpooler(job)) RunError(kPrinterNotReady, kLocation);
+      }
+      PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void ClosePrinter(PrinterJob& job) {
+  int error = 0;
+  CloseFd(job, error);
+  if (error != 0) {
+    std::fprintf(stderr, "parksim: the printer %s does not take the list: %s\n", job.name.c_str(),
+                 std::strerror(error));
+    PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault);
+  }
+  if (!WaitForSpooler(job)) {
+    std::fprintf(stderr, "parksim: lp did not accept the list\n");
+    RunError(kPrinterNotReady, kLocation);
+  }
+}

@@ -1,0 +1,43 @@
+#include "week_list.h"
+
+#include "console.h"
+
+namespace {
+
+constexpr int kWeeks = 40;
+
+void OutWrite(ListOutput& out, const std::string& text) {
+  if (out.target == ListTarget::Screen)
+    Write(text);
+  else
+    out.line += text;
+}
+
+// On the screen a full 80-column row has already wrapped, so this line end
+// leaves an empty row below it; the printer gets just CR LF.
+void OutLn(ListOutput& out) {
+  if (out.target == ListTarget::Screen) {
+    WriteLn();
+    return;
+  }
+  out.line += "\r\n";
+  PrinterWrite(*out.printer, out.line);
+  out.line.clear();
+}
+
+}  // namespace
+
+void PrintWeekList(ListOutput& out, const DemandTable& table, int16_t n) {
+  for (int day = 1; day <= kWeekdays; ++day) {
+    int z = 0;
+    for (int week = 1; week <= kWeeks; ++week) {
+      const int16_t count = SimulateDay(day, table, n);
+      if (Record(table, week)[0] >= count) ++z;
+      OutWrite(out, IntStr(count, 2));
+    }
+    OutLn(out);
+    OutWrite(out, " Anzahl=" + IntStr(n, 4) + " zufr=" + IntStr(z, 4) + " Tag=" + IntStr(day));
+    OutLn(out);
+  }
+  OutLn(out);
+}
