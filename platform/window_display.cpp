@@ -1,0 +1,707 @@
+// The window display: shows frames in a resizable SDL window that keeps the
+// 4:3 picture of the monitor, blinks the text cursor, turns SDL keyboard
+// events into the keys a DOS keyboard gives and rings the bell.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cp437.h"
+#include "display.h"
+#include "png_file.h"
+
+namespace {
+
+// The picture of a frame before scaling is 720 x 400 in text mode: 9 x 16 cells.
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+constexpr int kTextWidth = kScreenColumns * kCellWidth;
+constexpr int kTextHeight = kScreenRows * kCellHeight;
+
+// The window starts at twice the 640 x 480 size of a 4:3 monitor picture.
+constexpr int kBaseWidth = 640;
+constexpr int kBaseHeight = 480;
+constexpr int kDefaultScale = 2;
+
+// The VGA cursor blinks at about 2 Hz: on for a quarter of a second, off for one.
+constexpr uint64_t kBlinkPhaseMs = 250;
+// How long the title shows the name of a saved screenshot.
+constexpr uint64_t kTitleNoticeMs = 3000;
+
+// The bell: a square wave, as the PC speaker gives it.
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 150;
+constexpr int kBellGapMs = 30;  // keeps bells in a row apart
+constexpr int16_t kBellAmplitude = 4000;
+// Bells beyond this many waiting in the queue are dropped, so a program writing
+// many bells does not leave the speaker going long after it.
+constexpr int kMostQueuedBells = 3;
+// An idle audio device is closed: an open one keeps SDL's mixing thread awake.
+constexpr uint64_t kAudioIdleCloseMs = 1500;
+
+struct SdlDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+
+// Owns SDL's initialisation; the last member to go, after window and audio.
+class SdlSession {
+ public:
+  SdlSession() = default;
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  ~SdlSession() {
+    if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+  bool InitVideo() { return video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  // Audio is optional: without a sound device the bell is silent. It starts at
+  // the first bell, so a program that never rings neither waits for the sound
+  // server nor fills the terminal with the sound library's complaints.
+  bool Audio() {
+    if (!audioTried_) {
+      audioTried_ = true;
+      audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return audio_;
+  }
+
+ private:
+  bool video_ = false;
+  bool audio_ = false;
+  bool audioTried_ = false;
+};
+
+class AudioDevice {
+ public:
+  AudioDevice() = default;
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+  ~AudioDevice() { Close(); }
+
+  bool Open() {
+    if (id_ != 0) return true;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = nullptr;  // fed with SDL_QueueAudio
+    SDL_AudioSpec have{};
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id_ == 0) return false;
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(id_, 0);
+    return true;
+  }
+  void Close() {
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    id_ = 0;
+  }
+  bool open() const { return id_ != 0; }
+  bool Idle() const { return id_ == 0 || SDL_GetQueuedAudioSize(id_) == 0; }
+
+  void QueueTone() {
+    if (id_ == 0) return;
+    const size_t toneSamples = static_cast<size_t>(rate_) * kBellMs / 1000;
+    const size_t gapSamples = static_cast<size_t>(rate_) * kBellGapMs / 1000;
+    const size_t bellBytes = (toneSamples + gapSamples) * sizeof(int16_t);
+    if (SDL_GetQueuedAudioSize(id_) >= bellBytes * kMostQueuedBells) return;
+    std::vector<int16_t> samples(toneSamples + gapSamples, 0);
+    for (size_t i = 0; i < toneSamples; ++i) {
+      // The sign of the wave flips every half period.
+      const bool high = (i * 2 * kBellHz / static_cast<size_t>(rate_)) % 2 == 0;
+      samples[i] = high ? kBellAmplitude : static_cast<int16_t>(-kBellAmplitude);
+    }
+    SDL_QueueAudio(id_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  }
+
+ private:
+  SDL_AudioDeviceID id_ = 0;
+  int rate_ = 44100;
+};
+
+// PC (XT set 1) scan codes of the letters, for Alt+letter.
+constexpr std::array<uint8_t, 26> kLetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+
+// Scan codes of a cursor or function key: plain, with Shift, with Ctrl, with Alt
+// (0: the combination gives nothing).
+struct ExtendedKey {
+  SDL_Keycode sym;
+  uint8_t plain, shift, ctrl, alt;
+};
+constexpr std::array<ExtendedKey, 21> kExtendedKeys = {{
+    {SDLK_F1, 59, 84, 94, 104},       {SDLK_F2, 60, 85, 95, 105},
+    {SDLK_F3, 61, 86, 96, 106},       {SDLK_F4, 62, 87, 97, 107},
+    {SDLK_F5, 63, 88, 98, 108},       {SDLK_F6, 64, 89, 99, 109},
+    {SDLK_F7, 65, 90, 100, 110},      {SDLK_F8, 66, 91, 101, 111},
+    {SDLK_F9, 67, 92, 102, 112},      {SDLK_F10, 68, 93, 103, 113},
+    {SDLK_F12, 134, 136, 138, 140},   {SDLK_HOME, 71, 71, 119, 71},
+    {SDLK_UP, 72, 72, 141, 72},       {SDLK_PAGEUP, 73, 73, 132, 73},
+    {SDLK_LEFT, 75, 75, 115, 75},     {SDLK_RIGHT, 77, 77, 116, 77},
+    {SDLK_END, 79, 79, 117, 79},      {SDLK_DOWN, 80, 80, 145, 80},
+    {SDLK_PAGEDOWN, 81, 81, 118, 81}, {SDLK_INSERT, 82, 82, 146, 82},
+    {SDLK_DELETE, 83, 83, 147, 83},
+}};
+
+// With Num Lock off the keypad digits are cursor keys.
+SDL_Keycode KeypadCursorKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_KP_7:
+      return SDLK_HOME;
+    case SDL_SCANCODE_KP_8:
+      return SDLK_UP;
+    case SDL_SCANCODE_KP_9:
+      return SDLK_PAGEUP;
+    case SDL_SCANCODE_KP_4:
+      return SDLK_LEFT;
+    case SDL_SCANCODE_KP_6:
+      return SDLK_RIGHT;
+    case SDL_SCANCODE_KP_1:
+      return SDLK_END;
+    case SDL_SCANCODE_KP_2:
+      return SDLK_DOWN;
+    case SDL_SCANCODE_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDL_SCANCODE_KP_0:
+      return SDLK_INSERT;
+    case SDL_SCANCODE_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return SDLK_UNKNOWN;
+  }
+}
+
+// The letter a key stands for in the keyboard layout ('a'..'z'), else 0.
+// Layouts without Latin letters fall back to the key's position.
+char LetterOf(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<char>(key.sym);
+  if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
+  }
+  return 0;
+}
+
+// Decodes one UTF-8 sequence at text[i], advancing i; nullopt for a bad one.
+std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  int extra = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1Fu;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0Fu;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07u;
+  } else {
+    return std::nullopt;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= text.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3Fu);
+    ++i;
+  }
+  return cp;
+}
+
+class WindowDisplay final : public Display {
+ public:
+  explicit WindowDisplay(std::string title) : title_(std::move(title)) {}
+  ~WindowDisplay() override = default;
+
+  bool Open(std::string& error);
+
+  void Present(const Frame& frame) override;
+  void WaitEvents(int timeoutMs) override;
+  void Bell() override;
+  bool Headless() const override { return false; }
+
+ private:
+  void Handle(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleText(std::string_view utf8);
+  void ToggleFullScreen();
+  void SaveScreenshot();
+
+  bool CursorBlinks() const;
+  // Runs what is due at now (blink, title, audio); the next time anything is
+  // due, or nullopt when nothing waits. A blink is left for the next redraw.
+  std::optional<uint64_t> RunTimers(uint64_t now);
+  enum class Upload { kNothing, kPicture, kCursorCell };
+  void Redraw(Upload upload);
+  void RedrawIfPending();
+  bool UploadPicture();
+  bool UploadCursorCell();
+  void Convert(const SDL_Rect& area, uint8_t* out, int pitch) const;
+
+  std::string title_;
+  SdlSession session_;  // before the SDL objects, so torn down after them
+  AudioDevice audio_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  TexturePtr texture_;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+
+  // The last frame as RenderFrame pictured it, kept to redraw it.
+  std::vector<uint8_t> picture_;
+  int width_ = 0;
+  int height_ = 0;
+  Palette palette_{};
+  bool textMode_ = false;
+  int cursorX_ = 0;  // 1-based cell
+  int cursorY_ = 0;
+  int cursorStart_ = 0;
+  int cursorEnd_ = -1;
+  uint8_t cursorColour_ = 7;
+
+  bool blinkOn_ = true;
+  uint64_t nextBlink_ = 0;
+  std::optional<uint64_t> restoreTitleAt_;
+  uint64_t lastBell_ = 0;
+
+  // Drops the text of a press already reported from its key-down event, or
+  // made with Ctrl or Alt held.
+  bool dropText_ = false;
+  bool redrawPending_ = false;  // the window needs drawing again
+  bool blinkPending_ = false;   // ... and the cursor cell too
+};
+
+bool WindowDisplay::Open(std::string& error) {
+  // The program's own signal handling stays as it is; SDL would turn Ctrl+C on
+  // the terminal into a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Waiting for a key is no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Only a real display server: SDL would otherwise fall back to an offscreen
+  // driver and "show" the window nowhere. SDL_VIDEODRIVER still overrides this.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+  if (!session_.InitVideo()) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool unset = (x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0);
+    error = std::string("cannot open a window: no display server reachable (") +
+            (unset ? "DISPLAY is not set" : SDL_GetError()) + ")";
+    return false;
+  }
+
+  // Twice the 4:3 base size, or once when the screen is too small for that.
+  int scale = kDefaultScale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (kBaseWidth * scale > usable.w || kBaseHeight * scale > usable.h)) --scale;
+  }
+  window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kBaseWidth * scale, kBaseHeight * scale,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
+  // No vsync: presenting a frame must never hold the program up.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_StartTextInput();
+  nextBlink_ = SDL_GetTicks64() + kBlinkPhaseMs;
+  Redraw(Upload::kNothing);
+  return true;
+}
+
+void WindowDisplay::Present(const Frame& frame) {
+  int width = 0;
+  int height = 0;
+  Palette palette{};
+  picture_ = RenderFrame(frame, width, height, palette);
+  width_ = width;
+  height_ = height;
+  palette_ = palette;
+  textMode_ = !frame.graphics && width == kTextWidth && height == kTextHeight;
+
+  int start = -1;
+  int end = -1;
+  int x = 0;
+  int y = 0;
+  if (textMode_ && frame.text.cells != nullptr) {
+    const TextFrame& text = frame.text;
+    x = text.cursorX;
+    y = text.cursorY;
+    if (!text.cursorHidden && (text.cursorStart & 0x20) == 0 && x >= 1 && x <= kScreenColumns &&
+        y >= 1 && y <= kScreenRows) {
+      // Lines below the 16-line cell show nothing; an end below it stops at
+      // the cell's last line.
+      start = text.cursorStart & 0x1F;
+      end = std::min<int>(text.cursorEnd & 0x1F, kCellHeight - 1);
+      if (start >= kCellHeight) start = -1;
+      const Cell& cell = (*text.cells)[static_cast<size_t>((y - 1) * kScreenColumns + (x - 1))];
+      cursorColour_ = cell.attr & 0x0F;
+    }
+  }
+  // A cursor that moved shows at once, so typing is seen without waiting for
+  // the next blink.
+  const uint64_t now = SDL_GetTicks64();
+  if (x != cursorX_ || y != cursorY_) {
+    blinkOn_ = true;
+    nextBlink_ = now + kBlinkPhaseMs;
+  }
+  cursorX_ = x;
+  cursorY_ = y;
+  cursorStart_ = start;
+  cursorEnd_ = end;
+  RunTimers(now);
+  Redraw(Upload::kPicture);
+}
+
+bool WindowDisplay::CursorBlinks() const {
+  return textMode_ && cursorStart_ >= 0 && cursorStart_ <= cursorEnd_;
+}
+
+std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
+  std::optional<uint64_t> next;
+  const auto consider = [&next](uint64_t at) { next = next ? std::min(*next, at) : at; };
+
+  if (CursorBlinks()) {
+    if (now >= nextBlink_) {
+      blinkOn_ = !blinkOn_;
+      // After a long busy spell the phase starts afresh instead of catching up.
+      nextBlink_ = std::max(nextBlink_ + kBlinkPhaseMs, now + kBlinkPhaseMs / 2);
+      blinkPending_ = true;
+    }
+    consider(nextBlink_);
+  }
+  if (restoreTitleAt_) {
+    if (now >= *restoreTitleAt_) {
+      SDL_SetWindowTitle(window_.get(), title_.c_str());
+      restoreTitleAt_.reset();
+    } else {
+      consider(*restoreTitleAt_);
+    }
+  }
+  if (audio_.open()) {
+    if (!audio_.Idle()) lastBell_ = std::max(lastBell_, now);
+    if (now >= lastBell_ + kAudioIdleCloseMs) {
+      audio_.Close();
+    } else {
+      consider(lastBell_ + kAudioIdleCloseMs);
+    }
+  }
+  return next;
+}
+
+void WindowDisplay::WaitEvents(int timeoutMs) {
+  const bool forever = timeoutMs < 0;
+  const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeoutMs, 0));
+  SDL_Event event;
+  for (;;) {
+    const uint64_t now = SDL_GetTicks64();
+    const std::optional<uint64_t> due = RunTimers(now);
+    RedrawIfPending();
+    // The wait ends at the deadline or when a timer is due; -1 waits without limit.
+    int64_t wait = forever ? -1 : static_cast<int64_t>(deadline > now ? deadline - now : 0);
+    if (due) {
+      const auto untilDue = static_cast<int64_t>(*due > now ? *due - now : 0);
+      wait = wait < 0 ? untilDue : std::min(wait, untilDue);
+    }
+    const bool got = timeoutMs == 0 ? SDL_PollEvent(&event) == 1
+                                    : SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1;
+    if (got) {
+      Handle(event);
+      while (SDL_PollEvent(&event) == 1) Handle(event);
+    }
+    if (got || timeoutMs == 0 || (!forever && SDL_GetTicks64() >= deadline)) {
+      RunTimers(SDL_GetTicks64());
+      RedrawIfPending();
+      return;
+    }
+  }
+}
+
+void WindowDisplay::RedrawIfPending() {
+  if (blinkPending_ || redrawPending_) {
+    Redraw(blinkPending_ ? Upload::kCursorCell : Upload::kNothing);
+  }
+}
+
+void WindowDisplay::Bell() {
+  if (!session_.Audio() || !audio_.Open()) return;
+  audio_.QueueTone();
+  lastBell_ = SDL_GetTicks64();
+}
+
+void WindowDisplay::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // Sent once the last (our only) window is asked to close.
+      PostClose();
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (!dropText_) HandleText(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          redrawPending_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture's contents (or the texture itself) are gone.
+      texture_.reset();
+      textureWidth_ = textureHeight_ = 0;
+      redrawPending_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keysym& sym = key.keysym;
+  const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+  // Only the left Alt: the right one is AltGr in many layouts and types
+  // characters such as @ and {, which must arrive as text.
+  const bool alt = (sym.mod & KMOD_LALT) != 0;
+  const bool anyAlt = (sym.mod & KMOD_ALT) != 0;
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+  // A key reported here (or a Ctrl or Alt combination) must not come again
+  // through the text the same press may produce.
+  dropText_ = ctrl || alt;
+  const auto post = [this](uint8_t code) {
+    dropText_ = true;
+    PostKey(code);
+  };
+  const auto postExtended = [this](uint8_t scanCode) {
+    dropText_ = true;
+    PostExtendedKey(scanCode);
+  };
+
+  const bool enter = sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER;
+  if (sym.sym == SDLK_F11 || (enter && anyAlt)) {
+    if (key.repeat == 0) ToggleFullScreen();
+    dropText_ = true;
+    return;
+  }
+  if (ctrl && sym.sym == SDLK_F5) {
+    if (key.repeat == 0) SaveScreenshot();
+    return;
+  }
+  if (ctrl && (sym.sym == SDLK_PAUSE || sym.scancode == SDL_SCANCODE_PAUSE)) {
+    PostBreak();
+    return;
+  }
+
+  if (enter) return post(ctrl ? 10 : 13);
+  switch (sym.sym) {
+    case SDLK_ESCAPE:
+      return post(27);
+    case SDLK_BACKSPACE:
+      return post(ctrl ? 127 : 8);
+    case SDLK_TAB:
+      return shift ? postExtended(15) : post(9);
+    default:
+      break;
+  }
+
+  SDL_Keycode extended = sym.sym;
+  if ((sym.mod & KMOD_NUM) == 0) {
+    if (const SDL_Keycode cursor = KeypadCursorKey(sym.scancode); cursor != SDLK_UNKNOWN) {
+      extended = cursor;
+    }
+  }
+  for (const ExtendedKey& entry : kExtendedKeys) {
+    if (entry.sym != extended) continue;
+    const uint8_t code = alt ? entry.alt : ctrl ? entry.ctrl : shift ? entry.shift : entry.plain;
+    if (code != 0) postExtended(code);
+    return;
+  }
+
+  if (ctrl) {
+    if (const char letter = LetterOf(sym); letter != 0) {
+      if (letter == 'c') return PostBreak();
+      return post(static_cast<uint8_t>(letter - 'a' + 1));
+    }
+    return;
+  }
+  if (alt) {
+    if (const char letter = LetterOf(sym); letter != 0) {
+      return postExtended(kLetterScanCodes[static_cast<size_t>(letter - 'a')]);
+    }
+    // Alt+1..9, 0, -, = give 120..131.
+    if (sym.sym >= SDLK_1 && sym.sym <= SDLK_9) {
+      return postExtended(static_cast<uint8_t>(120 + (sym.sym - SDLK_1)));
+    }
+    if (sym.sym == SDLK_0) return postExtended(129);
+    if (sym.sym == SDLK_MINUS) return postExtended(130);
+    if (sym.sym == SDLK_EQUALS) return postExtended(131);
+  }
+  // Printable keys come as TEXTINPUT, through the keyboard layout.
+}
+
+void WindowDisplay::HandleText(std::string_view utf8) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const std::optional<char32_t> cp = NextCodePoint(utf8, i);
+    if (!cp) continue;
+    const int code = UnicodeToCp437(*cp);
+    if (code > 0 && code < 256) PostKey(static_cast<uint8_t>(code));
+  }
+}
+
+void WindowDisplay::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redrawPending_ = true;
+}
+
+void WindowDisplay::SaveScreenshot() {
+  std::string notice;
+  if (picture_.empty()) {
+    notice = "nothing to save yet";
+  } else {
+    std::string name;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+      std::string digits = std::to_string(n);
+      if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+      name = "kolvarin-" + digits + ".png";
+      if (!std::filesystem::exists(name, ec)) break;
+    }
+    notice = WriteIndexedPng(name, width_, height_, picture_, palette_) ? "saved " + name
+                                                                        : "could not save " + name;
+  }
+  const std::string shown = title_ + " - " + notice;
+  SDL_SetWindowTitle(window_.get(), shown.c_str());
+  restoreTitleAt_ = SDL_GetTicks64() + kTitleNoticeMs;
+}
+
+// Converts an area of the picture to texture pixels (ARGB), with the cursor
+// drawn in while it is on; out holds the area's rows, pitch bytes apart.
+void WindowDisplay::Convert(const SDL_Rect& area, uint8_t* out, int pitch) const {
+  std::array<uint32_t, 16> rgb{};
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    rgb[i] = 0xFF000000u | static_cast<uint32_t>(palette_[i].r) << 16 |
+             static_cast<uint32_t>(palette_[i].g) << 8 | palette_[i].b;
+  }
+  const bool cursor = CursorBlinks() && blinkOn_;
+  const int cursorLeft = (cursorX_ - 1) * kCellWidth;
+  const int cursorTop = (cursorY_ - 1) * kCellHeight;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const std::span<uint32_t> row(
+        reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y - area.y) * pitch),
+        static_cast<size_t>(area.w));
+    const uint8_t* in = picture_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int x = area.x; x < area.x + area.w; ++x) row[x - area.x] = rgb[in[x] & 0x0F];
+    const int line = y - cursorTop;
+    if (cursor && line >= cursorStart_ && line <= cursorEnd_) {
+      for (int x = std::max(area.x, cursorLeft);
+           x < std::min(area.x + area.w, cursorLeft + kCellWidth); ++x) {
+        row[x - area.x] = rgb[cursorColour_];
+      }
+    }
+  }
+}
+
+bool WindowDisplay::UploadPicture() {
+  if (picture_.empty()) return false;
+  if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width_, height_));
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    textureWidth_ = width_;
+    textureHeight_ = height_;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return false;
+  Convert(SDL_Rect{0, 0, width_, height_}, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(texture_.get());
+  return true;
+}
+
+// A blink changes one cell; only that goes to the texture.
+bool WindowDisplay::UploadCursorCell() {
+  if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_ || !CursorBlinks()) {
+    return UploadPicture();
+  }
+  const SDL_Rect cell{(cursorX_ - 1) * kCellWidth, (cursorY_ - 1) * kCellHeight, kCellWidth,
+                      kCellHeight};
+  std::array<uint32_t, kCellWidth * kCellHeight> pixels{};
+  constexpr int kPitch = kCellWidth * static_cast<int>(sizeof(uint32_t));
+  Convert(cell, reinterpret_cast<uint8_t*>(pixels.data()), kPitch);
+  return SDL_UpdateTexture(texture_.get(), &cell, pixels.data(), kPitch) == 0;
+}
+
+void WindowDisplay::Redraw(Upload upload) {
+  redrawPending_ = false;
+  blinkPending_ = false;
+  // A lost texture is filled again whatever the caller asked for.
+  bool haveTexture = texture_ != nullptr;
+  if (upload == Upload::kPicture || !texture_) {
+    haveTexture = UploadPicture();
+  } else if (upload == Upload::kCursorCell) {
+    haveTexture = UploadCursorCell();
+  }
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  if (haveTexture) {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    // The largest 4:3 rectangle in the window, centred; black bars beside it.
+    int w = outW;
+    int h = static_cast<int>(static_cast<int64_t>(outW) * 3 / 4);
+    if (h > outH) {
+      h = outH;
+      w = static_cast<int>(static_cast<int64_t>(outH) * 4 / 3);
+    }
+    const SDL_Rect target{(outW - w) / 2, (outH - h) / 2, w, h};
+    SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+std::unique_ptr<Display> OpenWindowDisplay(const std::string& title, std::string& error) {
+  auto display = std::make_unique<WindowDisplay>(title);
+  if (!display->Open(error)) return nullptr;
+  return display;
+}
