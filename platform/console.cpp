@@ -165,12 +165,12 @@ bool KeyPressed() {
     }
     return ServiceInput();
   }
-  // A polling loop that drew nothing new sleeps until the next event or frame.
-  if (m.dirty) {
-    PresentNow();
-    m.display->WaitEvents(0);
-  } else {
+  // A polling loop that drew nothing new sleeps until the next event or
+  // frame; one that draws presents at most once a frame.
+  if (!m.dirty) {
     m.display->WaitEvents(16);
+  } else if (ProgramTimeMs() - m.lastPresentMs >= 16) {
+    PresentNow();
   }
   return ServiceInput();
 }
@@ -228,7 +228,9 @@ void Delay(int ms) {
     AdvanceVirtualTime(ms);
     return;
   }
-  PresentNow();
+  // A long wait shows the picture at once; short ones (an animation's pacing)
+  // present at most once a frame.
+  if (ms >= 16 || ProgramTimeMs() - m.lastPresentMs >= 16) PresentNow();
   const int64_t until = ProgramTimeMs() + ms;
   for (int64_t now = ProgramTimeMs(); now < until; now = ProgramTimeMs()) {
     m.display->WaitEvents(static_cast<int>(until - now));
