@@ -127,6 +127,23 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
   DrawDiagramPromptBar();
 }
 
+// The notice's text stands two pixels above the bottom and can reach above
+// its bar, which is all the erasing covers; so what lay under the whole
+// extent of the notice is put back afterwards as well.
+void ThrowAgainWithBusyNotice(PokerTestState& test) {
+  SetTextStyle(SmallFont, HorizDir, 6);
+  const int maxY = GetMaxY();
+  const int left = (3 * GetMaxX()) / 4;
+  const int top = maxY - 2 * TextHeight("T");
+  const int right = left + TextWidth(" Ich rechne ... ");
+  const std::optional<Image> under = SaveRectangle(left, top, right, maxY, kMaxSavedBlock);
+  DrawDiagramBusyBar();
+  SimulateThrows(test);
+  FlushKeyboard();
+  EraseDiagramBusyBar();
+  if (under) PutImage(left, top, *under, NormalPut);
+}
+
 }  // namespace
 
 double BarScale(const PokerTestState& test) {
@@ -155,10 +172,7 @@ void FrequencyDiagram(PokerTestState& test) {
     while (key != kEscapeKey && key != 'M' && key != 'V');
     if (key != 'V') return;
 
-    DrawDiagramBusyBar();
-    SimulateThrows(test);
-    FlushKeyboard();
-    EraseDiagramBusyBar();
+    ThrowAgainWithBusyNotice(test);
     drawn = true;
   }
 }
