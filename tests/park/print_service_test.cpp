@@ -250,8 +250,10 @@ class PrintService : public ::testing::Test {
     ASSERT_EQ(RunTool({lpadminPath, "-d", "testq"}), 0) << Log();
   }
 
-  RunOptions Options() const {
+  RunOptions Options() {
     RunOptions o;
+    o.workDir = dir + "/work";
+    std::filesystem::create_directories(o.workDir);
     o.keys = "D";
     o.clock = "07:45:12.34";
     o.files["ka_lunt.dat"] = ref::DemandFile(table);

@@ -62,6 +62,17 @@ RunOptions Options(const std::string& keys, const ref::Table& table = kSmallTabl
   return o;
 }
 
+// Runs parksim and removes the working directory it made (a directory the
+// caller chose stays for the caller to look into).
+RunOutcome RunParksim(const RunOptions& o) {
+  RunOutcome r = RunHeadless("parksim", o);
+  if (o.workDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(r.workDir, ec);
+  }
+  return r;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -71,7 +82,7 @@ std::string ReadFile(const std::string& path) {
 
 TEST(Parksim, MenuAndKeysThatChooseNothing) {
   for (const char* key : {"x", "d", "s", "0", "6", " "}) {
-    const RunOutcome r = RunHeadless("parksim", Options(key));
+    const RunOutcome r = RunParksim(Options(key));
     ASSERT_EQ(r.exitCode, 0) << key << ": " << r.err;  // no further key was waited for
     ASSERT_EQ(r.snaps.size(), 1u);
     const Snapshot& s = r.Last();
@@ -87,7 +98,7 @@ TEST(Parksim, MenuAndKeysThatChooseNothing) {
 }
 
 TEST(Parksim, ListOnTheScreenLeavesAnEmptyRowBelowEachCountRow) {
-  const RunOutcome r = RunHeadless("parksim", Options("S"));
+  const RunOutcome r = RunParksim(Options("S"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // The rows as written, before scrolling: the menu, then per weekday the
   // count row, the empty row left by its wrap, the summary; one empty line.
@@ -116,9 +127,10 @@ TEST(Parksim, ListOnThePrinterDeviceOrStandardOutput) {
     o.workDir = MakeTempDir();
     o.args = {"--printer=" + o.workDir + "/printer.out"};
     std::ofstream(o.workDir + "/printer.out") << "an older list, replaced";
-    const RunOutcome r = RunHeadless("parksim", o);
+    const RunOutcome r = RunParksim(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(o.workDir + "/printer.out"), expected);
+    std::filesystem::remove_all(o.workDir);
     const auto menu = MenuRows("D");
     for (int row = 1; row <= 12; ++row)
       ExpectRow(r.Last(), row, menu[static_cast<size_t>(row - 1)], "D");
@@ -128,7 +140,7 @@ TEST(Parksim, ListOnThePrinterDeviceOrStandardOutput) {
   {
     RunOptions o = Options("D");
     o.args = {"--printer=-"};
-    const RunOutcome r = RunHeadless("parksim", o);
+    const RunOutcome r = RunParksim(o);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, expected);
   }
@@ -163,7 +175,7 @@ TEST(Parksim, PrintServiceClientGetsTheListAsOneJob) {
   const std::string record = bin + "/job";
   WriteScript(bin + "/lp", "echo \"$@\" > " + record + ".args\n/bin/cat > " + record + ".data\n");
   const ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
-  const RunOutcome r = RunHeadless("parksim", Options("D"));
+  const RunOutcome r = RunParksim(Options("D"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadFile(record + ".args"), "-s -t parksim\n");
   EXPECT_EQ(ReadFile(record + ".data"), ref::PrintedList(kClockSeed, kSmallTable));
@@ -201,7 +213,7 @@ TEST(Parksim, PrinterThatCannotTakeTheJobEndsWithARuntimeError) {
     if (!c.path.empty()) path.emplace("PATH", c.path);
     RunOptions o = Options("D");
     o.args = c.args;
-    const RunOutcome r = RunHeadless("parksim", o);
+    const RunOutcome r = RunParksim(o);
     EXPECT_EQ(r.signal, 0) << c.what;
     EXPECT_EQ(r.exitCode, c.code) << c.what << ": " << r.err;
     const std::string message = "Runtime error " + std::to_string(c.code) + " at PrintWeekList.";
@@ -236,13 +248,14 @@ TEST(Parksim, DemandFileFailuresEndBeforeTheMenu) {
       std::filesystem::create_directory(o.workDir + "/ka_lunt.dat");
     else if (c.content)
       o.files["ka_lunt.dat"] = *c.content;
-    const RunOutcome r = RunHeadless("parksim", o);
+    const RunOutcome r = RunParksim(o);
     EXPECT_EQ(r.exitCode, c.code) << c.what << ": " << r.err;
     const std::string message = "Runtime error " + std::to_string(c.code) + " at ReadDemandFile.";
     EXPECT_EQ(r.err, message + "\n") << c.what;
     ASSERT_EQ(r.snaps.size(), 1u);
     ExpectRow(r.Last(), 1, message, c.what);  // no menu
     ExpectRow(r.Last(), 2, "", c.what);
+    std::filesystem::remove_all(o.workDir);
   }
 }
 
@@ -325,7 +338,7 @@ TEST(Parksim, YearAnimationEndsOnTheLastWeeksLevelsAndRanges) {
 
   std::vector<uint8_t> fastest;
   for (const char* choice : {"5", "4", "3", "2"}) {
-    const RunOutcome r = RunHeadless("parksim", Options(std::string(choice) + "{snap}x", table));
+    const RunOutcome r = RunParksim(Options(std::string(choice) + "{snap}x", table));
     ASSERT_EQ(r.exitCode, 0) << choice << ": " << r.err;
     ASSERT_EQ(r.snaps.size(), 2u) << "only the final key is waited for";
     const Snapshot& s = r.snaps[0];
@@ -370,7 +383,7 @@ TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
   {
     // Space and "0" step on; the extended key's 0 steps on, its scan code
     // (72, above "1") runs on without waiting.
-    const RunOutcome r = RunHeadless("parksim", Options("1{snap} {snap}0{snap}{Up}{snap}x", table));
+    const RunOutcome r = RunParksim(Options("1{snap} {snap}0{snap}{Up}{snap}x", table));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.snaps.size(), 5u);
     ExpectDay(r.snaps[0], 1, monday, false, "Monday drawn");
@@ -386,8 +399,7 @@ TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
   }
   {
     // Twelve keys a week: the thirteenth wait is Monday of week 2.
-    const RunOutcome r =
-        RunHeadless("parksim", Options("1" + std::string(12, ' ') + "{snap}x{snap}y", table));
+    const RunOutcome r = RunParksim(Options("1" + std::string(12, ' ') + "{snap}x{snap}y", table));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.snaps.size(), 3u);
     ExpectFrame(r.snaps[0], week1, "Monday of week 2");
@@ -396,7 +408,7 @@ TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
   }
   {
     // "5" switches to the fastest run from the next weekday on.
-    const RunOutcome r = RunHeadless("parksim", Options("1{snap}5{snap}x", table));
+    const RunOutcome r = RunParksim(Options("1{snap}5{snap}x", table));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.snaps.size(), 3u);
     ExpectDay(r.snaps[0], 1, monday, false, "Monday drawn");
@@ -406,7 +418,7 @@ TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
     // Every wait answered: 12 keys a week for 40 weeks, then the final key.
     std::string keys = "1";
     for (int i = 0; i < 480; ++i) keys += i % 3 ? "{Enter}" : "1";
-    const RunOutcome r = RunHeadless("parksim", Options(keys + "{snap}x", table));
+    const RunOutcome r = RunParksim(Options(keys + "{snap}x", table));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.snaps.size(), 2u);
     ExpectFrame(r.snaps[0], final, "all single steps");
@@ -416,7 +428,7 @@ TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
 TEST(Parksim, AnimationWithoutGraphicsEndsWithTheDevicesMessage) {
   RunOptions o = Options("3");
   o.args = {"--graphics=none"};
-  const RunOutcome r = RunHeadless("parksim", o);
+  const RunOutcome r = RunParksim(o);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("BGI Error: Graphics not initialized (use InitGraph)"), std::string::npos);
 }
@@ -426,7 +438,7 @@ TEST(Parksim, HelpNamesThePrinterOption) {
   o.keysGiven = false;
   o.snapAtExit = false;
   o.args = {"--help"};
-  const RunOutcome r = RunHeadless("parksim", o);
+  const RunOutcome r = RunParksim(o);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("--printer=PATH"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("standard output"), std::string::npos) << r.out;
