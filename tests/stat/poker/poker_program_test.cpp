@@ -148,9 +148,8 @@ std::string OwnStatus(int n) {
 }  // namespace
 
 TEST(PokerProgram, ExplanationMenuNewThrowCountAndGeneratorChoice) {
-  const RunOutcome r =
-      RunPoker("randtest", kToPoker + "{snap}7{Enter}{snap}n{snap}12{Enter}{snap}" +
-                               "z{snap}s{snap}z{snap}iqq");
+  const RunOutcome r = RunPoker("randtest", kToPoker + "{snap}7{Enter}{snap}z{snap}s{snap}" +
+                                                "n{snap}12{Enter}{snap}z{snap}iqq");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_GE(r.snaps.size(), 7u);
 
@@ -187,15 +186,7 @@ TEST(PokerProgram, ExplanationMenuNewThrowCountAndGeneratorChoice) {
   EXPECT_EQ(Cells(status7), 69);
   ExpectMenu(r.snaps[1], status7);
 
-  const Snapshot& newN = r.snaps[2];
-  EXPECT_EQ(newN.Text(60, 13, 12), "(N <= 30000)");
-  EXPECT_EQ(newN.Text(60, 11, 4), "N = ");
-  EXPECT_EQ(newN.cursorX, 64);
-  EXPECT_EQ(newN.cursorY, 11);
-  EXPECT_FALSE(newN.cursorHidden);
-  ExpectMenu(r.snaps[3], InternalStatus(12));
-
-  const Snapshot& choice = r.snaps[4];
+  const Snapshot& choice = r.snaps[2];
   EXPECT_EQ(choice.Text(20, 1, 40), " POKERTEST - Wahl des Zufallsgenerators ");
   const std::string current = " Derzeit : Interner Zufallsgenerator ";
   EXPECT_EQ(At(choice, 20, 25, current), current);
@@ -204,9 +195,18 @@ TEST(PokerProgram, ExplanationMenuNewThrowCountAndGeneratorChoice) {
   EXPECT_EQ(At(choice, 21, 11, "Selbstdefinierter (schlechter) Generator"),
             "Selbstdefinierter (schlechter) Generator");
 
-  const std::string own12 = OwnStatus(12);
-  EXPECT_EQ(Cells(own12), 66);
-  ExpectMenu(r.snaps[5], own12);
+  const std::string own7 = OwnStatus(7);
+  EXPECT_EQ(Cells(own7), 65);
+  ExpectMenu(r.snaps[3], own7);
+
+  const Snapshot& newN = r.snaps[4];
+  EXPECT_EQ(newN.Text(60, 13, 12), "(N <= 30000)");
+  EXPECT_EQ(newN.Text(60, 11, 4), "N = ");
+  EXPECT_EQ(newN.cursorX, 64);
+  EXPECT_EQ(newN.cursorY, 11);
+  EXPECT_FALSE(newN.cursorHidden);
+  ExpectMenu(r.snaps[5], OwnStatus(12));
+
   const std::string currentOwn = " Derzeit : Selbstdefinierter Zufallsgenerator ";
   EXPECT_EQ(At(r.snaps[6], 20, 25, currentOwn), currentOwn);
 }
@@ -398,6 +398,16 @@ TEST(PokerProgram, ChiSquareRefusesBelowOneHundredThrows) {
   EXPECT_EQ(warning.cursorY, 12);
   // Enter (after typed characters) goes back to the menu.
   ExpectMenu(r.snaps[1], InternalStatus(99));
+}
+
+TEST(PokerProgram, ChiSquareLeavesTheCountsAsTheyWere) {
+  // Below 1000 throws the last three classes are merged for the test only.
+  const RunOutcome r = RunPoker("randtest", kToPoker + "999{Enter}cmt{snap}mqq");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ref::Internal g;
+  const auto counts = ref::Simulate(g, 999);
+  ASSERT_GT(counts[6], 0);  // a poker to merge
+  ExpectTable(r.snaps.at(0), {999, counts}, false, true);
 }
 
 TEST(PokerProgram, MonochromeScreens) {
