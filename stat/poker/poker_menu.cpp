@@ -37,11 +37,10 @@ int16_t ProgramMenu(const std::string& items) {
 }
 
 std::string StatusLine(const PokerTestState& test) {
-  const std::string head = " derzeit: Versuchsanzahl N=" + IntStr(test.throwCount);
-  std::string line(1, ' ');
+  const std::string head = " derzeit: Versuchsanzahl N=" + IntStr(test.throwCount) + " ";
   if (test.generator == GeneratorKind::Internal)
-    return head + line + std::string(14, '\xCD') + " interner Zufallsgenerator";
-  return head + line + std::string(16, '\xCD') + " 2. Zufallsgenerator";
+    return head + std::string(14, '\xCD') + " interner Zufallsgenerator";  // 14 x "═"
+  return head + std::string(16, '\xCD') + " 2. Zufallsgenerator";
 }
 
 void ReadNewThrowCount(PokerTestState& test) {
@@ -114,7 +113,7 @@ void ShowPokerExplanation(PokerTestState& test) {
 
 void PokerTestMenu() {
   Randomize();
-  PokerTestState test;  // the internal generator; the own generator at 13
+  PokerTestState test;
   test.generator = GeneratorKind::Internal;
   test.ownSeed = 13;
   ClearInColours(Black, 15);

@@ -214,7 +214,7 @@ TEST(PokerProgram, ExplanationMenuNewThrowCountAndGeneratorChoice) {
 TEST(PokerProgram, TableCellByCell) {
   // One visit: each new N and each V continues the internal generator.
   const std::vector<int> sizes{999, 1000, 10000, 30000, 1500, 10500, 11000, 15000};
-  std::string keys = kToPoker + "999{Enter}t{snap}x{snap}v{snap}m";
+  std::string keys = kToPoker + "999{Enter}t{snap}x{Right}{snap}v{snap}m";
   for (size_t i = 1; i < sizes.size(); ++i)
     keys += "n" + std::to_string(sizes[i]) + "{Enter}t{snap}" + (i % 2 ? "{Esc}" : "M");
   keys += "{snap}qq";
@@ -225,7 +225,8 @@ TEST(PokerProgram, TableCellByCell) {
   ref::Internal g;
   const TableCase first{999, ref::Simulate(g, 999)};
   ExpectTable(r.snaps[0], first, false, true);
-  // Another key draws the same numbers again.
+  // Another key draws the same numbers again; a cursor key is one key
+  // (Right is not "M").
   ExpectTable(r.snaps[1], first, false, true);
   EXPECT_EQ(r.snaps[1].rows, r.snaps[0].rows);
   // V throws anew: new observed counts, the same expected ones; the notice is gone.
@@ -269,7 +270,7 @@ TEST(PokerProgram, GeneratorChoiceContinuesTheOwnSequence) {
 TEST(PokerProgram, ChiSquareScreen) {
   const std::string toPokerAgain = "mq" + kToPoker;
   const RunOutcome r =
-      RunPoker("randtest", kToPoker + "1000{Enter}c{snap}x{snap}mzsc{snap}" + toPokerAgain +
+      RunPoker("randtest", kToPoker + "1000{Enter}c{snap}x{Right}{snap}mzsc{snap}" + toPokerAgain +
                                "100{Enter}zsc{snap}" + toPokerAgain + "30000{Enter}zsc{snap}" +
                                toPokerAgain + "4740{Enter}c{snap}v{snap}m{snap}qq");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -328,7 +329,7 @@ TEST(PokerProgram, ChiSquareScreen) {
   expectFrame(r.snaps[0], 1000, true);
   expectValue(r.snaps[0], "  5.02", 2);
   expectGreen(r.snaps[0]);
-  // Another key computes and draws the same again.
+  // Another key (Right is not "M") computes and draws the same again.
   EXPECT_EQ(r.snaps[1].rows, r.snaps[0].rows);
   EXPECT_EQ(r.snaps[1].attributes, r.snaps[0].attributes);
 
@@ -488,7 +489,7 @@ void ExpectTextAt(const Snapshot& s, const std::string& text, int x, int y, int 
 
 TEST(PokerProgram, DiagramForAThousandThrows) {
   const RunOutcome r =
-      RunPoker("randtest", kToPoker + "1000{Enter}d{snap}x{Up}7{snap}v{snap}{Esc}{snap}qq");
+      RunPoker("randtest", kToPoker + "1000{Enter}d{snap}x{Up}{Right}7{snap}v{snap}{Esc}{snap}qq");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 5u);
   const Snapshot& first = r.snaps[0];
@@ -548,7 +549,7 @@ TEST(PokerProgram, DiagramForAThousandThrows) {
   EXPECT_EQ(first.Pixel(480, 273), 4);
   EXPECT_EQ(first.Pixel(505, 307), 4);
 
-  // Other keys change nothing at all.
+  // Other keys change nothing at all (Right is not "M").
   EXPECT_EQ(r.snaps[1].pixels, first.pixels);
   EXPECT_EQ(r.snaps[1].texts.size(), first.texts.size());
 
