@@ -14,8 +14,8 @@ ProgramInfo ParkProgramInfo() {
       "Kolvarin Parkplatz-Simulation",
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
       {{"printer=PATH",
-        "where D prints the list: a device or file, or - for standard output\n"
-        "                             (default: one job for the default printer, through lp)"}}};
+        "where D prints: a device or file, or - for stdout\n"
+        "                             (default: one job for the default printer via lp)"}}};
 }
 
 void ParkMain() {

@@ -441,7 +441,7 @@ TEST(Parksim, HelpNamesThePrinterOption) {
   const RunOutcome r = RunParksim(o);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("--printer=PATH"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("standard output"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("- for stdout"), std::string::npos) << r.out;
 }
 
 }  // namespace
