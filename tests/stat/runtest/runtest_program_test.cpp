@@ -337,22 +337,6 @@ TEST_P(RunTest, EvaluationOfManyExperiments) {
   ExpectRunTestMenu(r.snaps[5]);
 }
 
-TEST_P(RunTest, EvaluationOnEgaAndTheLimitsOfN) {
-  const RunOutcome r = Run(
-      std::string(kIntoRunTest) + "a10{Enter}{snap}V{snap}{Esc}{snap}a10000{Enter}{snap}M{snap}qq",
-      {"--graphics=ega"}, "21:07:45.93");
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_EQ(r.snaps.size(), 6u);
-  Lcg g{SeedOfClock(21, 7, 45, 93)};
-  ExpectHistogram(r.snaps[0], DrawTotals(g, 10), 349, FillColour());
-  ExpectRepeatMenuBar(r.snaps[0], HotFg());
-  ExpectHistogram(r.snaps[1], DrawTotals(g, 10), 349, FillColour());
-  ExpectRunTestMenu(r.snaps[2]);
-  // The same visit: the generator goes on.
-  ExpectHistogram(r.snaps[3], DrawTotals(g, 10000), 349, FillColour());
-  ExpectRunTestMenu(r.snaps[4]);
-}
-
 TEST_P(RunTest, LawOfLargeNumbers) {
   const RunOutcome r = Run(std::string(kIntoRunTest) +
                            "g{snap}x{Enter}{Right}{snap}V{snap}{Esc}{snap}g{snap}m{snap}qq");
@@ -451,29 +435,60 @@ TEST_P(RunTest, LawOfLargeNumbers) {
   ExpectRunTestMenu(r.snaps[5]);
 }
 
-// A clock whose first experiment has fewer than 15 or more than 33 runs, so
-// that a series ended at once has no scale for its histogram. The tosses
+// The first clock (at 30 seconds) whose seed passes the test. The tosses
 // depend on the seed's low 17 bits only: hours, minutes and the parity of the
 // hundredths.
-std::string ClockWithoutScale(uint32_t& seed) {
+template <typename Wanted>
+std::string FindClock(Wanted wanted, uint32_t& seed) {
   for (int h = 0; h < 24; ++h)
     for (int m = 0; m < 60; ++m)
       for (int hs = 0; hs < 2; ++hs) {
-        Lcg g{SeedOfClock(h, m, 30, hs)};
-        const int runs = Draw(g).runs;
-        if (runs < 15 || runs > 33) {
-          seed = SeedOfClock(h, m, 30, hs);
-          char text[16];
-          std::snprintf(text, sizeof text, "%02d:%02d:30.%02d", h, m, hs);
-          return text;
-        }
+        if (!wanted(SeedOfClock(h, m, 30, hs))) continue;
+        seed = SeedOfClock(h, m, 30, hs);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:30.%02d", h, m, hs);
+        return text;
       }
   return "";
 }
 
-TEST_P(RunTest, EveryVisitSeedsAnewAndQuitReturnsAtOnce) {
+TEST_P(RunTest, EvaluationOnEgaAndTheLimitsOfN) {
+  // Ten first experiments with 22 to 29 runs each: the range line shows 100.00.
   uint32_t seed = 0;
-  const std::string clock = ClockWithoutScale(seed);
+  const std::string clock = FindClock(
+      [](uint32_t s) {
+        Lcg g{s};
+        return DrawTotals(g, 10).inRange == 10;
+      },
+      seed);
+  ASSERT_FALSE(clock.empty());
+  const RunOutcome r = Run(
+      std::string(kIntoRunTest) + "a10{Enter}{snap}V{snap}{Esc}{snap}a10000{Enter}{snap}M{snap}qq",
+      {"--graphics=ega"}, clock);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 6u);
+  Lcg g{seed};
+  ExpectHistogram(r.snaps[0], DrawTotals(g, 10), 349, FillColour());
+  EXPECT_EQ(r.snaps[0].TextsEqual("im Bereich [22-29] sind :100.00 %").size(), 1u);
+  ExpectRepeatMenuBar(r.snaps[0], HotFg());
+  ExpectHistogram(r.snaps[1], DrawTotals(g, 10), 349, FillColour());
+  ExpectRunTestMenu(r.snaps[2]);
+  // The same visit: the generator goes on.
+  ExpectHistogram(r.snaps[3], DrawTotals(g, 10000), 349, FillColour());
+  ExpectRunTestMenu(r.snaps[4]);
+}
+
+TEST_P(RunTest, EveryVisitSeedsAnewAndQuitReturnsAtOnce) {
+  // A first experiment with fewer than 15 or more than 33 runs: a series
+  // ended at once has no scale for its histogram.
+  uint32_t seed = 0;
+  const std::string clock = FindClock(
+      [](uint32_t s) {
+        Lcg g{s};
+        const int runs = Draw(g).runs;
+        return runs < 15 || runs > 33;
+      },
+      seed);
   ASSERT_FALSE(clock.empty());
   const RunOutcome r = Run(
       std::string(kIntoRunTest) + "q{snap}re{snap}E{snap}{Enter}qre{snap}E{Enter}qq", {}, clock);
