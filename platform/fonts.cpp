@@ -335,7 +335,9 @@ int FontTextWidth(const TextStyle& style, std::string_view cp437) {
 
 int FontTextHeight(const TextStyle& style, std::string_view /*cp437*/) {
   if (const StrokeFont* font = Loaded(style.font); font != nullptr) {
-    return Saturate(ScaleOf(*font, style).Px(font->capHeight));
+    // The cap height and a third more, room for descenders: bars and lines
+    // sized by the height of "T" hold their text.
+    return Saturate((ScaleOf(*font, style).Px(font->capHeight) * 4 + 1) / 3);
   }
   return 8 * BitmapSize(style);
 }

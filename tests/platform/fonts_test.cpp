@@ -317,10 +317,15 @@ TEST(BitmapFont, DrawingIsClippedToTheCanvas) {
 struct StrokedFont {
   int font;
   const char* file;
-  int capPerSize;  // cap height in pixels per unit of size
+  int capAt4;  // cap height in pixels at size 4
 };
 constexpr std::array<StrokedFont, 3> kStroked = {
-    {{1, "TRIP.CHR", 6}, {2, "LITT.CHR", 2}, {3, "SANS.CHR", 6}}};
+    {{1, "TRIP.CHR", 22}, {2, "LITT.CHR", 8}, {3, "SANS.CHR", 24}}};
+
+// The cap height at a size, rounded halves upwards.
+int CapAt(const StrokedFont& f, int size) { return (f.capAt4 * size + 2) / 4; }
+// The height TextHeight gives: the cap height and a third more for descenders.
+int LineHeightAt(const StrokedFont& f, int size) { return (CapAt(f, size) * 4 + 1) / 3; }
 
 void UseFont(int font) {
   ASSERT_TRUE(StrokeFontAvailable(font, kFontDir)) << "font " << font;
@@ -433,13 +438,13 @@ TEST(StrokedFonts, CapHeightIsCalibratedAndLinearInTheSize) {
     SCOPED_TRACE(f.file);
     UseFont(f.font);
     const int at4 = CapOfT(f.font, 4);
-    EXPECT_NEAR(at4, 4 * f.capPerSize, 2);
+    EXPECT_NEAR(at4, CapAt(f, 4), 2);
     EXPECT_NEAR(CapOfT(f.font, 8), 2 * at4, 2);
     for (int size = 1; size <= 10; ++size) {
-      EXPECT_NEAR(CapOfT(f.font, size), size * f.capPerSize, 1) << "size " << size;
-      EXPECT_EQ(FontTextHeight(TextStyle{f.font, 0, size}, "T"), size * f.capPerSize);
-      // The height is the cap height whatever the text.
-      EXPECT_EQ(FontTextHeight(TextStyle{f.font, 1, size}, "gy,"), size * f.capPerSize);
+      EXPECT_NEAR(CapOfT(f.font, size), CapAt(f, size), 1) << "size " << size;
+      EXPECT_EQ(FontTextHeight(TextStyle{f.font, 0, size}, "T"), LineHeightAt(f, size));
+      // The height is the same whatever the text.
+      EXPECT_EQ(FontTextHeight(TextStyle{f.font, 1, size}, "gy,"), LineHeightAt(f, size));
     }
   }
 }
@@ -502,7 +507,7 @@ TEST(StrokedFonts, JustificationPlacesTheCapBox) {
     for (int size : {1, 4, 6}) {
       const TextStyle style{f.font, 0, size};
       const int width = FontTextWidth(style, "T");
-      const int cap = size * f.capPerSize;
+      const int cap = CapAt(f, size);
       for (int horiz : {kLeft, kCentre, kRight}) {
         for (int vert : {kBottom, kCentre, kTop}) {
           SCOPED_TRACE(testing::Message()
@@ -533,7 +538,7 @@ TEST(StrokedFonts, UpwardsTextIsTurnedAndJustifiedOnTheTurnedBox) {
     for (int size : {1, 4}) {
       const TextStyle style{f.font, 1, size};
       const int width = FontTextWidth(style, "T");
-      const int cap = size * f.capPerSize;
+      const int cap = CapAt(f, size);
       EXPECT_EQ(width, FontTextWidth(TextStyle{f.font, 0, size}, "T"));
       for (int horiz : {kLeft, kCentre, kRight}) {
         for (int vert : {kBottom, kCentre, kTop}) {
@@ -650,7 +655,7 @@ TEST_F(FontFiles, AWrittenFontDrawsAsItsStrokesSay) {
   Write("SANS.CHR", Encode(10, 20, kTestGlyphs));
   ASSERT_TRUE(StrokeFontAvailable(3, Dir()));
   const TextStyle size2{3, 0, 2};
-  EXPECT_EQ(FontTextHeight(size2, "L"), 10);
+  EXPECT_EQ(FontTextHeight(size2, "L"), 13);  // cap 10 and a third
   EXPECT_EQ(FontTextWidth(size2, "L L"), 24);
   EXPECT_EQ(FontTextWidth(TextStyle{3, 0, 4}, "L L"), 48);
   // A missing code draws and measures as '?'.
