@@ -373,6 +373,20 @@ TEST(Parksim, YearAnimationEndsOnTheLastWeeksLevelsAndRanges) {
   }
 }
 
+TEST(Parksim, YearAnimationOfAnEmptyTable) {
+  // Every count 0: level 1 is erased in week 1, level 0 drawn from week 2 on,
+  // the range mark stands at level 0 alone.
+  const ref::Bar empty{0, 0, 0, true, 0};
+  const RunOutcome r = RunParksim(Options("1{snap} {snap}x{snap}y", {}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 4u);
+  ExpectDay(r.snaps[0], 1, ref::Bar{0, 0, 0, false, 0}, false, "week 1, Monday drawn");
+  ExpectDay(r.snaps[1], 1, ref::Bar{0, 0, 0, false, 0}, true, "week 1, Monday marked");
+  std::array<ref::Bar, 7> bars;
+  bars.fill(empty);
+  ExpectFrame(r.snaps[2], bars, "week 40");
+}
+
 TEST(Parksim, SingleStepsTakeTwoKeysAWeekday) {
   const ref::Table table = AnimationTable();
   const auto final = ref::AnimatedYear(kClockSeed, table);
