@@ -3,6 +3,7 @@
 // generator rule and the clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Edition {
   const char* program;
   bool mono;
 };
+void PrintTo(const Edition& e, std::ostream* os) {
+  *os << e.program;
+}
 
 class RunTest : public ::testing::TestWithParam<Edition> {
  protected:
@@ -301,7 +305,7 @@ TEST_P(RunTest, SingleExperiments) {
 
 TEST_P(RunTest, EvaluationOfManyExperiments) {
   const RunOutcome r = Run(std::string(kIntoRunTest) +
-                           "a{snap}5{Enter}{snap}10001{Enter}1000{Enter}{snap}"
+                           "a{snap}9{Enter}{snap}10001{Enter}1000{Enter}{snap}"
                            "x{Enter}{Right}{F1}{snap}v{snap}m{snap}qq");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.snaps.size(), 7u);
@@ -315,7 +319,7 @@ TEST_P(RunTest, EvaluationOfManyExperiments) {
   EXPECT_FALSE(q.cursorHidden);
   EXPECT_EQ(q.bells, 1);
   EXPECT_EQ(q.Text(23, 10, 35), " Auswertung von mehreren Versuchen ");
-  // 5 is asked for again, as is 10001.
+  // 9 is asked for again, as is 10001.
   EXPECT_EQ(r.snaps[1].bells, 2);
   EXPECT_EQ(r.snaps[1].Text(47, 20, 5), "     ");
   EXPECT_EQ(r.snaps[1].cursorX, 47);
