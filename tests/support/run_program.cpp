@@ -175,9 +175,23 @@ std::string SourceDir() {
   return dir;
 }
 
+namespace {
+// The temporary directories of this test process, removed when it ends.
+std::vector<std::string>& TempDirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+void RemoveTempDirs() {
+  std::error_code ec;
+  for (const std::string& dir : TempDirs()) fs::remove_all(dir, ec);
+}
+}  // namespace
+
 std::string MakeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "kolvarin-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  if (TempDirs().empty()) std::atexit(RemoveTempDirs);
+  TempDirs().push_back(pattern);
   return pattern;
 }
 
