@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -190,6 +191,8 @@ void RemoveTempDirs() {
 std::string MakeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "kolvarin-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
   if (TempDirs().empty()) std::atexit(RemoveTempDirs);
   TempDirs().push_back(pattern);
   return pattern;
