@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
+#include <array>
 
 #include "random.h"
 #include "runtime.h"
@@ -16,49 +16,58 @@ constexpr std::string_view kLocation = "ReadDemandFile";
 constexpr int kInvalidNumber = 106;
 constexpr char kCtrlZ = 0x1A;
 
-// Closes the file however reading ends (a runtime error throws).
-struct FileHandle {
+// The demand file read the DOS way, a buffer at a time so that memory stays
+// the same whatever the file's size: a Ctrl-Z ends it as the physical end does.
+struct TextReader {
   int fd = -1;
-  ~FileHandle() {
+  std::array<char, 65536> buffer{};
+  size_t pos = 0;
+  size_t length = 0;
+  bool physicalEnd = false;
+
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  // Closes the file however reading ends (a runtime error throws).
+  ~TextReader() {
     if (fd >= 0) close(fd);
   }
 };
 
-std::string ReadWholeFile(const std::string& path) {
-  FileHandle file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) RunError(errno, kLocation);
+void OpenReader(TextReader& r, const std::string& path) {
+  r.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (r.fd < 0) RunError(errno, kLocation);
   // A directory opens on this system; reading it is what fails.
   struct stat info {};
-  if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) RunError(EISDIR, kLocation);
-  std::string content;
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t got = read(file.fd, buffer.data(), buffer.size());
+  if (fstat(r.fd, &info) == 0 && S_ISDIR(info.st_mode)) RunError(EISDIR, kLocation);
+}
+
+// The next character without taking it, or -1 at the physical end.
+int Peek(TextReader& r) {
+  while (r.pos >= r.length) {
+    if (r.physicalEnd) return -1;
+    const ssize_t got = read(r.fd, r.buffer.data(), r.buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       RunError(errno, kLocation);
     }
-    if (got == 0) break;
-    content.append(buffer.data(), static_cast<size_t>(got));
+    r.pos = 0;
+    r.length = static_cast<size_t>(got);
+    if (got == 0) r.physicalEnd = true;
   }
-  return content;
+  return static_cast<uint8_t>(r.buffer[r.pos]);
 }
 
-// A text file read the DOS way: a Ctrl-Z ends it as the physical end does.
-struct TextReader {
-  std::string_view data;
-  size_t pos = 0;
-};
+void Take(TextReader& r) { ++r.pos; }
 
-bool AtEnd(const TextReader& r) {
-  return r.pos >= r.data.size() || r.data[r.pos] == kCtrlZ;
+bool AtEnd(TextReader& r) {
+  const int c = Peek(r);
+  return c < 0 || c == kCtrlZ;
 }
 
-bool IsBlank(char c) {
-  return static_cast<uint8_t>(c) <= 0x20;
-}
+bool IsBlank(int c) { return c <= 0x20; }
 
-int DigitValue(char c, int base) {
+int DigitValue(int c, int base) {
   int v = -1;
   if (c >= '0' && c <= '9')
     v = c - '0';
@@ -69,50 +78,58 @@ int DigitValue(char c, int base) {
   return v < base ? v : -1;
 }
 
-// An optional sign, then decimal digits or "$" and hexadecimal digits; nothing
-// else. Empty when the text is no number or lies outside the signed 32-bit range.
-std::optional<int32_t> ConvertNumber(std::string_view text) {
-  size_t i = 0;
+// Takes the characters above 20h as a number: an optional sign, then decimal
+// digits or "$" and hexadecimal digits, nothing else, within the signed 32-bit
+// range; anything else does not convert (106). Converted as it is read, so a
+// long run of leading zeros costs no memory.
+int32_t ReadNumberText(TextReader& r) {
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
+  int c = Peek(r);
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    Take(r);
+    c = Peek(r);
   }
-  if (i == text.size()) return std::nullopt;
+  int base = 10;
+  if (c == '$') {
+    base = 16;
+    Take(r);
+    c = Peek(r);
+  }
   constexpr int64_t kLimit = int64_t{1} << 31;
   int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i], base);
-    if (digit < 0) return std::nullopt;
+  bool anyDigit = false;
+  for (; c >= 0 && !IsBlank(c); c = Peek(r)) {
+    const int digit = DigitValue(c, base);
+    if (digit < 0) RunError(kInvalidNumber, kLocation);
     value = value * base + digit;
-    if (value > kLimit) return std::nullopt;
+    if (value > kLimit) RunError(kInvalidNumber, kLocation);
+    anyDigit = true;
+    Take(r);
   }
+  if (!anyDigit) RunError(kInvalidNumber, kLocation);
   if (negative) return static_cast<int32_t>(-value);
-  if (value == kLimit) return std::nullopt;
+  if (value == kLimit) RunError(kInvalidNumber, kLocation);
   return static_cast<int32_t>(value);
 }
 
-// Skips blanks and control characters, then takes the characters above 20h
-// as a number; at the end of the file the value is 0. Only the low 16 bits of
-// the number are kept.
+// Skips blanks and control characters, then reads a number; at the end of
+// the file the value is 0. Only the low 16 bits of the number are kept.
 int16_t ReadInteger(TextReader& r) {
-  while (!AtEnd(r) && IsBlank(r.data[r.pos])) ++r.pos;
+  while (!AtEnd(r) && IsBlank(Peek(r))) Take(r);
   if (AtEnd(r)) return 0;
-  const size_t start = r.pos;
-  while (r.pos < r.data.size() && !IsBlank(r.data[r.pos])) ++r.pos;
-  const std::optional<int32_t> value = ConvertNumber(r.data.substr(start, r.pos - start));
-  if (!value) RunError(kInvalidNumber, kLocation);
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(*value) & 0xFFFFu));
+  const int32_t value = ReadNumberText(r);
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 // Up to and including the next carriage return and a line feed right after
 // it: a line feed alone ends no line.
 void SkipLine(TextReader& r) {
   while (!AtEnd(r)) {
-    if (r.data[r.pos++] == '\r') {
-      if (r.pos < r.data.size() && r.data[r.pos] == '\n') ++r.pos;
+    const int c = Peek(r);
+    Take(r);
+    if (c == '\r') {
+      if (Peek(r) == '\n') Take(r);
       return;
     }
   }
@@ -123,8 +140,8 @@ void SkipLine(TextReader& r) {
 void ReadDemandFile(DemandTable& table, int16_t& n, const std::string& path) {
   table = DemandTable{};
   n = 0;
-  const std::string content = ReadWholeFile(path);
-  TextReader reader{content};
+  TextReader reader;
+  OpenReader(reader, path);
   while (!AtEnd(reader) && n < kMaxRecords) {
     ++n;
     DemandRecord& record = Record(table, n);
