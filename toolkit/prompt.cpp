@@ -1,5 +1,6 @@
 #include "prompt.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console.h"
@@ -131,5 +132,8 @@ void DrawDiagramBusyBar() {
 void EraseDiagramBusyBar() {
   int left = 0, top = 0, right = 0;
   DiagramBusyRect(left, top, right);
-  DrawBottomBar(left, top, right, Black, GetMaxY() - 2, {});
+  // The text stands on maxY - 2 and reaches a little above the bar; the
+  // erased rectangle takes that in too, so that no trace of the notice stays.
+  const int textTop = GetMaxY() - 2 - TextHeight("T");
+  DrawBottomBar(left, std::min(top, textTop), right, Black, GetMaxY() - 2, {});
 }
