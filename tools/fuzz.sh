@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${KOLVARIN_FUZZ_SECONDS:-30}"
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKOLVARIN_FUZZ=ON -DKOLVARIN_TESTS=OFF -DKOLVARIN_BENCHMARKS=OFF >/dev/null
+  -DKOLVARIN_FUZZ=ON -DKOLVARIN_SANITIZE=ON -DKOLVARIN_TESTS=OFF -DKOLVARIN_BENCHMARKS=OFF >/dev/null
 targets=()
 for src in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "${src%.cpp}")"); done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
