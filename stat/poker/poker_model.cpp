@@ -18,11 +18,13 @@ void ThrowDice(PokerTestState& test) {
 }
 
 int16_t PairCount(const std::array<int16_t, 5>& dice) {
-  int16_t pairs = 0;
-  for (size_t j = 0; j < dice.size(); ++j)
-    for (size_t k = j + 1; k < dice.size(); ++k)
-      if (dice[j] == dice[k]) ++pairs;
-  return pairs;
+  // The ten pairs j < k summed without branches: equal dice are rare and
+  // unpredictable, and a throw should cost little more than its five draws.
+  const auto& d = dice;
+  const int pairs = (d[0] == d[1]) + (d[0] == d[2]) + (d[0] == d[3]) + (d[0] == d[4]) +
+                    (d[1] == d[2]) + (d[1] == d[3]) + (d[1] == d[4]) + (d[2] == d[3]) +
+                    (d[2] == d[4]) + (d[3] == d[4]);
+  return static_cast<int16_t>(pairs);
 }
 
 void SimulateThrows(PokerTestState& test) {

@@ -1,5 +1,7 @@
 #include "run_experiment.h"
 
+#include <algorithm>
+
 #include "console.h"
 #include "cp437.h"
 #include "edition.h"
@@ -44,6 +46,22 @@ RunResult RunExperiment(int16_t tossCount, bool show, int16_t& digitRow) {
     }
     digitRow = static_cast<int16_t>(digitRow + 2);
     GotoXY(2, digitRow);
+  }
+
+  if (!show) {
+    // The silent experiment of the batches, without branches on the tosses:
+    // they are random, so a branch would be mispredicted every other toss.
+    for (int j = 1; j <= tossCount; ++j) {
+      const uint16_t toss = Random(2);
+      const int opensRun = toss != previous;
+      result.runs = static_cast<int16_t>(result.runs + opensRun);
+      // 1 for a new run, else one longer: (length + 1) masked away or kept.
+      runLength = static_cast<int16_t>(((runLength + 1) & (opensRun - 1)) | opensRun);
+      result.longRuns = static_cast<int16_t>(result.longRuns + (runLength == kLongRunLength));
+      result.longestRun = std::max(result.longestRun, runLength);
+      previous = toss;
+    }
+    return result;
   }
 
   for (int j = 1; j <= tossCount; ++j) {
