@@ -2,9 +2,16 @@
 // 4:3 picture of the monitor, blinks the text cursor, turns SDL keyboard
 // events into the keys a DOS keyboard gives and rings the bell.
 #include <SDL.h>
+// Xlib calls its connection Display, the name of this system's display
+// interface; SDL's window information (with the X connection) gets it renamed.
+#define Display XlibDisplay
+#include <SDL_syswm.h>
+#undef Display
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -245,6 +252,10 @@ class WindowDisplay final : public Display {
   void ToggleFullScreen();
   void SaveScreenshot();
 
+  // Waits up to waitMs (-1: without limit) for the display server to send
+  // something; false when a signal interrupted the wait.
+  bool WaitForConnection(int64_t waitMs);
+
   bool CursorBlinks() const;
   // Runs what is due at now (blink, title, audio); the next time anything is
   // due, or nullopt when nothing waits. A blink is left for the next redraw.
@@ -262,6 +273,10 @@ class WindowDisplay final : public Display {
   WindowPtr window_;
   RendererPtr renderer_;
   TexturePtr texture_;
+  // The X connection, waited on directly: SDL's own wait carries on through
+  // signals, and the program must see a Ctrl+C or a kill while it waits for a
+  // key. -1 on other display servers.
+  int x11Fd_ = -1;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
 
@@ -302,7 +317,7 @@ bool WindowDisplay::Open(std::string& error) {
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     const bool unset = (x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0);
-    error = std::string("cannot open a window: no display server reachable (") +
+    error = std::string("no display server reachable (") +
             (unset ? "DISPLAY is not set" : SDL_GetError()) + ")";
     return false;
   }
@@ -317,15 +332,20 @@ bool WindowDisplay::Open(std::string& error) {
                                  kBaseWidth * scale, kBaseHeight * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("the window could not be created: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
   // No vsync: presenting a frame must never hold the program up.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("no renderer for the window: ") + SDL_GetError();
     return false;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_.get(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x11Fd_ = ConnectionNumber(info.info.x11.display);
   }
   SDL_StartTextInput();
   nextBlink_ = SDL_GetTicks64() + kBlinkPhaseMs;
@@ -427,18 +447,39 @@ void WindowDisplay::WaitEvents(int timeoutMs) {
       const auto untilDue = static_cast<int64_t>(*due > now ? *due - now : 0);
       wait = wait < 0 ? untilDue : std::min(wait, untilDue);
     }
-    const bool got = timeoutMs == 0 ? SDL_PollEvent(&event) == 1
-                                    : SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1;
-    if (got) {
+    bool handled = false;
+    bool interrupted = false;
+    if (x11Fd_ >= 0) {
+      // Pumping also sends what is still buffered for the server.
+      SDL_PumpEvents();
+      if (wait != 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        interrupted = !WaitForConnection(wait);
+      }
+    } else if (wait != 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1) {
       Handle(event);
-      while (SDL_PollEvent(&event) == 1) Handle(event);
+      handled = true;
     }
-    if (got || timeoutMs == 0 || (!forever && SDL_GetTicks64() >= deadline)) {
+    while (SDL_PollEvent(&event) == 1) {
+      Handle(event);
+      handled = true;
+    }
+    if (handled || interrupted || timeoutMs == 0 || (!forever && SDL_GetTicks64() >= deadline)) {
       RunTimers(SDL_GetTicks64());
       RedrawIfPending();
       return;
     }
   }
+}
+
+bool WindowDisplay::WaitForConnection(int64_t waitMs) {
+  pollfd connection{x11Fd_, POLLIN, 0};
+  const int ready = poll(&connection, 1, static_cast<int>(std::min<int64_t>(waitMs, 1 << 30)));
+  if (ready < 0) return errno != EINTR;
+  if (ready > 0 && (connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // A lost connection stays readable; SDL's own wait reports it from now on.
+    x11Fd_ = -1;
+  }
+  return true;
 }
 
 void WindowDisplay::RedrawIfPending() {
