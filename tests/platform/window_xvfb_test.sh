@@ -43,7 +43,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+display_number=$(head -n1 "$work/display")
+export DISPLAY=":$display_number"
 # The German layout: umlauts and ß come from keys of their own, and Z and Y
 # swap places, so Alt+Z shows that the letter counts, not the key's position.
 setxkbmap de || { echo "FAIL: setxkbmap de"; exit 1; }
@@ -59,8 +60,9 @@ pixel() {
 }
 
 # The standard 16-colour palette, as r,g,b.
-palette=(0,0,0 0,0,170 0,170,0 0,170,170 170,0,0 170,0,170 170,85,0 170,170,170
-  85,85,85 85,85,255 85,255,85 85,255,255 255,85,85 255,85,255 255,255,85 255,255,255)
+palette=("0,0,0" "0,0,170" "0,170,0" "0,170,170" "170,0,0" "170,0,170" "170,85,0" "170,170,170"
+  "85,85,85" "85,85,255" "85,255,85" "85,255,255" "255,85,85" "255,85,255" "255,255,85"
+  "255,255,255")
 
 # Starts the program in a window; sets demo_pid and win (the window id).
 start_window() {
@@ -212,8 +214,9 @@ if wait_for_file "$text/snap-001.png"; then
     [ "$ok" = 1 ] || fail "a ${w}x${h} window does not show the picture at $picture"
     for bar in "$bar1" "$bar2"; do
       convert "$work/shape.png" -crop "$bar" +repage "$work/bar.png"
-      [ "$(colours "$work/bar.png")" = 1 ] && [ "$(pixel "$work/bar.png" 0 0)" = 0,0,0 ] ||
+      if [ "$(colours "$work/bar.png")" != 1 ] || [ "$(pixel "$work/bar.png" 0 0)" != 0,0,0 ]; then
         fail "the bar at $bar of a ${w}x${h} window is not black"
+      fi
     done
   done
 else
