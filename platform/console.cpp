@@ -238,6 +238,8 @@ void Delay(int ms) {
   }
 }
 
+void UpdateScreen() { PresentNow(); }
+
 void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
   M().cursorStart = startLine;
   M().cursorEnd = endLine;

@@ -63,6 +63,11 @@ bool KeyPressed();
 // code at the next call.
 uint8_t ReadKey();
 void Delay(int ms);
+// Shows at once what has been drawn, on the text screen or in graphics: the
+// display otherwise shows the picture when the program waits and at most once
+// a frame while it draws, so a notice drawn right before a long computation
+// needs this to be seen during it.
+void UpdateScreen();
 
 // Video BIOS cursor shape (start and end scan line of the 16-line cell);
 // bit 5 of the start hides the cursor.

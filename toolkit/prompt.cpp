@@ -61,6 +61,7 @@ void ShowBusyNotice(int col, const std::string& text, int colour) {
   if (colour >= 0) TextColor(colour);
   GotoXY(col, 25);
   Write(text);
+  UpdateScreen();  // seen while the computation runs
 }
 
 void ShowSeriesPrompt() {
@@ -120,6 +121,7 @@ void DrawChartBusyBar() {
   const std::array pieces{BarPiece{left, " Ich rechne ...", White}};
   DrawBottomBar(left, maxY - TextHeight("T") - 5, left + TextWidth(" Ich rechne ... ") + 5, kBusyBg,
                 maxY - 5, pieces);
+  UpdateScreen();  // seen while the computation runs
 }
 
 void DrawDiagramBusyBar() {
@@ -127,6 +129,7 @@ void DrawDiagramBusyBar() {
   DiagramBusyRect(left, top, right);
   const std::array pieces{BarPiece{left, " Ich rechne ...", White}};
   DrawBottomBar(left, top, right, kBusyBg, GetMaxY() - 2, pieces);
+  UpdateScreen();  // seen while the computation runs
 }
 
 void EraseDiagramBusyBar() {
