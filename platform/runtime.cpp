@@ -33,7 +33,7 @@ bool closePending = false;
 std::map<std::string, std::string, std::less<>> extraValues;
 
 void OnInterrupt(int) { breakSignal = 1; }
-void OnTerminate(int) { terminateSignal = 1; }
+void OnTerminate(int signal) { terminateSignal = signal; }
 
 std::string ExecutableDirectory() {
   std::error_code ec;
@@ -183,7 +183,8 @@ void PostClose() { closePending = true; }
 }
 
 void CheckPendingSignals() {
-  if (terminateSignal) throw ProgramEnd{128 + SIGTERM, false};
+  // SIGTERM and SIGHUP end the program at once, with the shell's code for them.
+  if (terminateSignal) throw ProgramEnd{128 + static_cast<int>(terminateSignal), false};
   if (closePending) throw ProgramEnd{255, false};
   if (breakPending || breakSignal) BreakProgram();
 }
