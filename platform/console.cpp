@@ -168,10 +168,16 @@ bool KeyPressed() {
   // A polling loop that drew nothing new sleeps until the next event or
   // frame; one that draws presents at most once a frame.
   if (!m.dirty) {
-    m.display->WaitEvents(16);
-  } else if (ProgramTimeMs() - m.lastPresentMs >= 16) {
-    PresentNow();
+    // A key or any other event ends the wait at once; the timeout only lets a
+    // loop that polls go on. A loop that keeps finding nothing new waits
+    // longer, so that waiting costs next to nothing.
+    m.display->WaitEvents(m.idlePolls++ < 4 ? 16 : 100);
+    const bool key = ServiceInput(false);  // the wait has just taken the events
+    if (key) m.idlePolls = 0;
+    return key;
   }
+  m.idlePolls = 0;
+  if (ProgramTimeMs() - m.lastPresentMs >= 16) PresentNow();
   return ServiceInput();
 }
 

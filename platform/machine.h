@@ -52,6 +52,7 @@ struct Machine {
   int bells = 0;
   int64_t lastPresentMs = -1000;
   bool dirty = true;
+  int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
   int snapCount = 0;
   std::string snapDir = ".";
   bool snapAtExit = false;
@@ -70,7 +71,7 @@ struct ProgramEnd {
 
 // Input service: delivers script steps, notices breaks and closes. Returns
 // true when a key is waiting.
-bool ServiceInput();
+bool ServiceInput(bool pollDisplay = true);
 // Acts on a pending break, close or termination signal.
 void CheckPendingSignals();
 // Marks the picture changed; presents it when a frame's time has passed.

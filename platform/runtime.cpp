@@ -189,9 +189,9 @@ void CheckPendingSignals() {
   if (breakPending || breakSignal) BreakProgram();
 }
 
-bool ServiceInput() {
+bool ServiceInput(bool pollDisplay) {
   Machine& m = M();
-  if (m.display && !m.headless) m.display->WaitEvents(0);
+  if (pollDisplay && m.display && !m.headless) m.display->WaitEvents(0);
   CheckPendingSignals();
   while (m.keys.empty() && m.script && m.scriptPos < m.script->steps.size()) {
     const ScriptStep& step = m.script->steps[m.scriptPos];

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Waiting costs nothing: each program, in a real window under Xvfb, waits at
+# one place for 10 s while its CPU time is measured; each must use less than
+# 1 % of a core.
+#   randtest at the main menu (ReadKey)
+#   randtest at the title screen's wait for a key (a KeyPressed loop)
+#   parksim in single-step mode, inside a Delay of 1200 ms
+set -euo pipefail
+bin="${KOLVARIN_BIN_DIR:?}"
+seconds="${KOLVARIN_IDLE_SECONDS:-10}"
+limit_percent=1
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+
+work="$(mktemp -d)"
+display_number=$(( 90 + RANDOM % 400 ))
+Xvfb ":$display_number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+failures=0
+measure() {  # NAME SETTLE_SECONDS PROGRAM ARGS...
+  local name="$1" settle="$2" program="$3"
+  shift 3
+  (cd "$work" && exec "$bin/$program" --display=window "$@" >/dev/null 2>&1) &
+  program_pid=$!
+  sleep "$settle"
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    echo "FAIL $name: the program ended before the measurement"
+    failures=$((failures + 1))
+    return
+  fi
+  local before after
+  before=$(cpu_ticks "$program_pid")
+  sleep "$seconds"
+  after=$(cpu_ticks "$program_pid")
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  local used=$((after - before))
+  # percent of one core = used / ticks / seconds * 100
+  local percent_x100=$(( used * 10000 / (ticks * seconds) ))
+  printf '%-28s %d.%02d %% of a core over %d s\n' "$name" $((percent_x100 / 100)) $((percent_x100 % 100)) "$seconds"
+  if [ "$percent_x100" -ge $((limit_percent * 100)) ]; then
+    echo "FAIL $name uses ${percent_x100}/100 % of a core"
+    failures=$((failures + 1))
+  fi
+}
+
+printf '10 20 30 40 0 5 3\r\n40 40 40 40 40 40 12\r\n1 2 3 4 5 6 7\r\n' > "$work/ka_lunt.dat"
+
+measure "randtest main menu" 6 randtest "--keys={wait 3000}  "
+measure "randtest title screen wait" 5 randtest
+measure "parksim Delay(1200)" 2 parksim "--keys=1"
+
+if [ "$failures" -ne 0 ]; then exit 1; fi
+echo "idle cost within ${limit_percent} % of a core"
