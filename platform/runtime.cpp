@@ -393,6 +393,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
   }
   if (displayName == "window") {
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);  // the program handles SIGINT itself
+    // A 16-colour picture scaled by whole numbers needs no 3-D driver: the
+    // software renderer starts in a fraction of the time and memory. A user's
+    // own setting of these wins.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     std::string error;
     m.display = OpenWindowDisplay(info.title, error);
     if (!m.display) {
