@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -177,6 +178,9 @@ void StrokedTextLine(benchmark::State& state) {
 
 void WindowTextPresent(benchmark::State& state) {
   std::string error;
+  // The renderer the programs choose (see RunProgram).
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   static std::unique_ptr<Display> window = OpenWindowDisplay("Kolvarin benchmark", error);
   if (!window) {
     state.SkipWithError(("no window display: " + error).c_str());
