@@ -68,12 +68,13 @@ palette=("0,0,0" "0,0,170" "0,170,0" "0,170,170" "170,0,0" "170,0,170" "170,85,0
   "85,85,85" "85,85,255" "85,255,85" "85,255,255" "255,85,85" "255,85,255" "255,255,85"
   "255,255,255")
 
-# Starts the program in a window; sets demo_pid and win (the window id).
+# Starts the program in a window, in directory out; sets demo_pid and win (the
+# window id).
 start_window() {
   local out=$1
   shift
   mkdir -p "$out"
-  "$demo" --display=window --snap-dir="$out" "$@" >"$out/stdout" 2>"$out/stderr" &
+  (cd "$out" && exec "$demo" --display=window --snap-dir=. "$@" >stdout 2>stderr) &
   demo_pid=$!
   win=""
   for _ in $(seq 200); do
@@ -109,6 +110,8 @@ finish() {
   fi
   demo_pid=""
 }
+
+window_title() { xdotool getwindowname "$win" 2>/dev/null; }
 
 wait_for_file() {
   for _ in $(seq 100); do
@@ -223,6 +226,30 @@ if wait_for_file "$text/snap-001.png"; then
       fi
     done
   done
+
+  # Ctrl+F5 saves the screen as the next free kolvarin-NNN.png and names it in
+  # the title for a while; the waiting program sees no key.
+  for n in 001 002; do
+    xdotool key ctrl+F5
+    if wait_for_file "$text/kolvarin-$n.png"; then
+      sleep 0.3
+      [ "$(differing "$text/kolvarin-$n.png" "$text/snap-001.png")" = 0 ] ||
+        fail "screenshot $n is not the screen"
+      title=$(window_title)
+      [[ "$title" == "Kolvarin demo"*"kolvarin-$n.png"* ]] || fail "the title '$title' names no screenshot $n"
+    else
+      fail "Ctrl+F5 saved no kolvarin-$n.png"
+    fi
+  done
+  if kill -0 "$demo_pid" 2>/dev/null; then
+    for _ in $(seq 50); do
+      [ "$(window_title)" = "Kolvarin demo" ] && break
+      sleep 0.2
+    done
+    [ "$(window_title)" = "Kolvarin demo" ] || fail "the title keeps the screenshot's name"
+  else
+    fail "Ctrl+F5 ended the program"
+  fi
 else
   fail "no snapshot at the end: Esc did not reach the program"
 fi
@@ -249,6 +276,53 @@ for combo in ctrl+c ctrl+Pause; do
   [ "$rc" = 255 ] || fail "$combo: the program ended with '$rc', not 255"
   grep -q '^\^C$' "$work/break-$combo/stderr" || fail "$combo: no ^C on standard error"
 done
+
+# --- The close button --------------------------------------------------------
+# What a window manager sends when the window's close button is pressed.
+send_close() {
+  python3 - "$1" <<'PY'
+import ctypes, sys
+xlib = ctypes.CDLL("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XInternAtom.restype = ctypes.c_ulong
+xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                            ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = xlib.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+xlib.XFlush(display)
+xlib.XCloseDisplay(display)
+PY
+}
+if command -v python3 >/dev/null; then
+  echo "the close button ends the program"
+  start_window "$work/close" || exit 1
+  send_close "$win"
+  finish
+  [ "$rc" = 255 ] || fail "close: the program ended with '$rc', not 255"
+else
+  echo "the close button: not tried (no python3 to press it)"
+fi
 
 # --- The bell -----------------------------------------------------------------
 echo "the bell"
