@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cp437.h"
@@ -56,12 +57,36 @@ constexpr uint64_t kAudioIdleCloseMs = 1500;
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
-using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
+
+// The largest 4:3 rectangle in a width x height window, centred.
+SDL_Rect FourByThree(int width, int height) {
+  int w = width;
+  int h = static_cast<int>(static_cast<int64_t>(width) * 3 / 4);
+  if (h > height) {
+    h = height;
+    w = static_cast<int>(static_cast<int64_t>(height) * 4 / 3);
+  }
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// Nearest-neighbour scaling: the source pixel whose area holds the centre of
+// target pixel i, for a source of n pixels shown on m.
+int SourceOf(int i, int n, int m) {
+  return static_cast<int>((2 * static_cast<int64_t>(i) + 1) * n / (2 * static_cast<int64_t>(m)));
+}
+
+// The run of the m target pixels that show source pixels [from, to).
+std::pair<int, int> TargetsOf(int from, int to, int n, int m) {
+  int first = 0;
+  while (first < m && SourceOf(first, n, m) < from) ++first;
+  int last = first;
+  while (last < m && SourceOf(last, n, m) < to) ++last;
+  return {first, last};
+}
 
 // Owns SDL's initialisation; the last member to go, after window and audio.
 class SdlSession {
@@ -260,25 +285,23 @@ class WindowDisplay final : public Display {
   // Runs what is due at now (blink, title, audio); the next time anything is
   // due, or nullopt when nothing waits. A blink is left for the next redraw.
   std::optional<uint64_t> RunTimers(uint64_t now);
-  enum class Upload { kNothing, kPicture, kCursorCell };
-  void Redraw(Upload upload);
+  // Draws the picture into the window: all of it with the black bars, or only
+  // the part that shows the cursor's cell.
+  void Draw(bool cursorCellOnly);
   void RedrawIfPending();
-  bool UploadPicture();
-  bool UploadCursorCell();
-  void Convert(const SDL_Rect& area, uint8_t* out, int pitch) const;
+  // Writes the target pixels of area (inside box, the picture's rectangle) to
+  // pixels (32 bits a pixel, pitch bytes a row, (0, 0) at the area's corner).
+  void Scale(const SDL_Rect& box, const SDL_Rect& area, uint8_t* pixels, int pitch,
+             const SDL_PixelFormat* format) const;
 
   std::string title_;
   SdlSession session_;  // before the SDL objects, so torn down after them
   AudioDevice audio_;
   WindowPtr window_;
-  RendererPtr renderer_;
-  TexturePtr texture_;
   // The X connection, waited on directly: SDL's own wait carries on through
   // signals, and the program must see a Ctrl+C or a kill while it waits for a
   // key. -1 on other display servers.
   int x11Fd_ = -1;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
 
   // The last frame as RenderFrame pictured it, kept to redraw it.
   std::vector<uint8_t> picture_;
@@ -329,17 +352,21 @@ bool WindowDisplay::Open(std::string& error) {
     while (scale > 1 && (kBaseWidth * scale > usable.w || kBaseHeight * scale > usable.h)) --scale;
   }
   window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kBaseWidth * scale, kBaseHeight * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE));
   if (!window_) {
     error = std::string("the window could not be created: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
-  // No vsync: presenting a frame must never hold the program up.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) {
-    error = std::string("no renderer for the window: ") + SDL_GetError();
+  // On X11 the window's pixels go straight to the server (shared memory where
+  // it can), so a blink sends the cursor's cell alone; SDL would otherwise put
+  // them in a texture and redraw all of the window for it. Elsewhere SDL's
+  // choice stands.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
   SDL_SysWMinfo info;
@@ -349,7 +376,7 @@ bool WindowDisplay::Open(std::string& error) {
   }
   SDL_StartTextInput();
   nextBlink_ = SDL_GetTicks64() + kBlinkPhaseMs;
-  Redraw(Upload::kNothing);
+  Draw(false);
   return true;
 }
 
@@ -394,7 +421,7 @@ void WindowDisplay::Present(const Frame& frame) {
   cursorStart_ = start;
   cursorEnd_ = end;
   RunTimers(now);
-  Redraw(Upload::kPicture);
+  Draw(false);
 }
 
 bool WindowDisplay::CursorBlinks() const {
@@ -483,9 +510,7 @@ bool WindowDisplay::WaitForConnection(int64_t waitMs) {
 }
 
 void WindowDisplay::RedrawIfPending() {
-  if (blinkPending_ || redrawPending_) {
-    Redraw(blinkPending_ ? Upload::kCursorCell : Upload::kNothing);
-  }
+  if (redrawPending_ || blinkPending_) Draw(!redrawPending_);
 }
 
 void WindowDisplay::Bell() {
@@ -522,9 +547,7 @@ void WindowDisplay::Handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents (or the texture itself) are gone.
-      texture_.reset();
-      textureWidth_ = textureHeight_ = 0;
+      // SDL's own drawing of the window's pixels (off X11) lost them.
       redrawPending_ = true;
       break;
     default:
@@ -651,92 +674,104 @@ void WindowDisplay::SaveScreenshot() {
   restoreTitleAt_ = SDL_GetTicks64() + kTitleNoticeMs;
 }
 
-// Converts an area of the picture to texture pixels (ARGB), with the cursor
-// drawn in while it is on; out holds the area's rows, pitch bytes apart.
-void WindowDisplay::Convert(const SDL_Rect& area, uint8_t* out, int pitch) const {
-  std::array<uint32_t, 16> rgb{};
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    rgb[i] = 0xFF000000u | static_cast<uint32_t>(palette_[i].r) << 16 |
-             static_cast<uint32_t>(palette_[i].g) << 8 | palette_[i].b;
+void WindowDisplay::Scale(const SDL_Rect& box, const SDL_Rect& area, uint8_t* pixels, int pitch,
+                          const SDL_PixelFormat* format) const {
+  std::array<uint32_t, 16> colour{};
+  for (size_t i = 0; i < colour.size(); ++i) {
+    colour[i] = SDL_MapRGB(format, palette_[i].r, palette_[i].g, palette_[i].b);
   }
   const bool cursor = CursorBlinks() && blinkOn_;
   const int cursorLeft = (cursorX_ - 1) * kCellWidth;
   const int cursorTop = (cursorY_ - 1) * kCellHeight;
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const std::span<uint32_t> row(
-        reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y - area.y) * pitch),
-        static_cast<size_t>(area.w));
-    const uint8_t* in = picture_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int x = area.x; x < area.x + area.w; ++x) row[x - area.x] = rgb[in[x] & 0x0F];
-    const int line = y - cursorTop;
+
+  std::vector<int> columns(static_cast<size_t>(area.w));
+  for (int x = 0; x < area.w; ++x) {
+    columns[static_cast<size_t>(x)] = SourceOf(area.x - box.x + x, width_, box.w);
+  }
+  std::vector<uint32_t> source(static_cast<size_t>(width_));
+  const auto row = [pixels, pitch](int y) {
+    return reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+  };
+  int previous = -1;
+  for (int y = 0; y < area.h; ++y) {
+    uint32_t* out = row(y);
+    const int sy = SourceOf(area.y - box.y + y, height_, box.h);
+    if (sy == previous) {
+      // Rows showing the same picture row are copies of the one above.
+      std::copy_n(row(y - 1), area.w, out);
+      continue;
+    }
+    previous = sy;
+    const uint8_t* in = picture_.data() + static_cast<size_t>(sy) * static_cast<size_t>(width_);
+    for (int x = 0; x < width_; ++x) source[static_cast<size_t>(x)] = colour[in[x] & 0x0F];
+    const int line = sy - cursorTop;
     if (cursor && line >= cursorStart_ && line <= cursorEnd_) {
-      for (int x = std::max(area.x, cursorLeft);
-           x < std::min(area.x + area.w, cursorLeft + kCellWidth); ++x) {
-        row[x - area.x] = rgb[cursorColour_];
-      }
+      std::fill_n(source.begin() + cursorLeft, kCellWidth, colour[cursorColour_]);
+    }
+    for (int x = 0; x < area.w; ++x) {
+      out[x] = source[static_cast<size_t>(columns[static_cast<size_t>(x)])];
     }
   }
 }
 
-bool WindowDisplay::UploadPicture() {
-  if (picture_.empty()) return false;
-  if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width_, height_));
-    if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-    textureWidth_ = width_;
-    textureHeight_ = height_;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return false;
-  Convert(SDL_Rect{0, 0, width_, height_}, static_cast<uint8_t*>(pixels), pitch);
-  SDL_UnlockTexture(texture_.get());
-  return true;
-}
-
-// A blink changes one cell; only that goes to the texture.
-bool WindowDisplay::UploadCursorCell() {
-  if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_ || !CursorBlinks()) {
-    return UploadPicture();
-  }
-  const SDL_Rect cell{(cursorX_ - 1) * kCellWidth, (cursorY_ - 1) * kCellHeight, kCellWidth,
-                      kCellHeight};
-  std::array<uint32_t, kCellWidth * kCellHeight> pixels{};
-  constexpr int kPitch = kCellWidth * static_cast<int>(sizeof(uint32_t));
-  Convert(cell, reinterpret_cast<uint8_t*>(pixels.data()), kPitch);
-  return SDL_UpdateTexture(texture_.get(), &cell, pixels.data(), kPitch) == 0;
-}
-
-void WindowDisplay::Redraw(Upload upload) {
+void WindowDisplay::Draw(bool cursorCellOnly) {
   redrawPending_ = false;
   blinkPending_ = false;
-  // A lost texture is filled again whatever the caller asked for.
-  bool haveTexture = texture_ != nullptr;
-  if (upload == Upload::kPicture || !texture_) {
-    haveTexture = UploadPicture();
-  } else if (upload == Upload::kCursorCell) {
-    haveTexture = UploadCursorCell();
-  }
-  SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (haveTexture) {
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    // The largest 4:3 rectangle in the window, centred; black bars beside it.
-    int w = outW;
-    int h = static_cast<int>(static_cast<int64_t>(outW) * 3 / 4);
-    if (h > outH) {
-      h = outH;
-      w = static_cast<int>(static_cast<int64_t>(outH) * 4 / 3);
+  // Valid until the window's size changes; SDL makes a new one then.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return;
+  const SDL_Rect box = FourByThree(surface->w, surface->h);
+  if (picture_.empty() || box.w <= 0 || box.h <= 0) {
+    if (!cursorCellOnly) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(window_.get());
     }
-    const SDL_Rect target{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
+    return;
   }
-  SDL_RenderPresent(renderer);
+
+  SDL_Rect area = box;
+  if (cursorCellOnly) {
+    if (!textMode_ || cursorX_ < 1 || cursorY_ < 1) return;
+    const int left = (cursorX_ - 1) * kCellWidth;
+    const int top = (cursorY_ - 1) * kCellHeight;
+    const auto [x0, x1] = TargetsOf(left, left + kCellWidth, width_, box.w);
+    const auto [y0, y1] = TargetsOf(top, top + kCellHeight, height_, box.h);
+    area = SDL_Rect{box.x + x0, box.y + y0, x1 - x0, y1 - y0};
+    if (area.w <= 0 || area.h <= 0) return;
+  } else {
+    // The black bars beside (or above and below) the picture.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const std::array<SDL_Rect, 4> bars = {{
+        {0, 0, surface->w, box.y},
+        {0, box.y + box.h, surface->w, surface->h - box.y - box.h},
+        {0, box.y, box.x, box.h},
+        {box.x + box.w, box.y, surface->w - box.x - box.w, box.h},
+    }};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+  }
+
+  if (surface->format->BytesPerPixel == 4) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* corner = static_cast<uint8_t*>(surface->pixels) +
+                   static_cast<ptrdiff_t>(area.y) * surface->pitch + area.x * 4;
+    Scale(box, area, corner, surface->pitch, surface->format);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // Other depths: drawn at 32 bits and converted by SDL.
+    const SurfacePtr staging(
+        SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!staging) return;
+    Scale(box, area, static_cast<uint8_t*>(staging->pixels), staging->pitch, staging->format);
+    SDL_Rect target = area;
+    SDL_BlitSurface(staging.get(), nullptr, surface, &target);
+  }
+  if (cursorCellOnly) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
+  } else {
+    SDL_UpdateWindowSurface(window_.get());
+  }
 }
 
 }  // namespace

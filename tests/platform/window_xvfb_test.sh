@@ -277,6 +277,22 @@ for combo in ctrl+c ctrl+Pause; do
   grep -q '^\^C$' "$work/break-$combo/stderr" || fail "$combo: no ^C on standard error"
 done
 
+# --- Waiting with a blinking cursor -------------------------------------------
+# The menu waits for a key with the cursor blinking: that wakes the display
+# four times a second, and must still cost next to nothing (under 1 % of a core).
+echo "waiting with a blinking cursor"
+start_window "$work/idle" || exit 1
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$demo_pid/stat"; }
+before=$(cpu_ticks)
+sleep 4
+after=$(cpu_ticks)
+used=$((after - before))
+[ $((used * 100)) -lt $((ticks_per_second * 4)) ] ||
+  fail "waiting with the cursor blinking used $used ticks of $((ticks_per_second * 4))"
+kill "$demo_pid"
+finish
+
 # --- The close button --------------------------------------------------------
 # What a window manager sends when the window's close button is pressed.
 send_close() {
