@@ -14,6 +14,12 @@ int16_t RandomFace(PokerTestState& test, int16_t n) {
 }
 
 void ThrowDice(PokerTestState& test) {
+  if (test.generator == GeneratorKind::Internal) {
+    // RandomFace's choice made once a throw rather than once a die.
+    const auto faces = static_cast<uint16_t>(test.faces);
+    for (int16_t& die : test.dice) die = static_cast<int16_t>(Random(faces) + 1);
+    return;
+  }
   for (int16_t& die : test.dice) die = static_cast<int16_t>(RandomFace(test, test.faces) + 1);
 }
 
