@@ -776,6 +776,21 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KOLVARIN_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define KOLVARIN_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KOLVARIN_LEAK_CHECK
+// The leak check of a sanitizer build: D-Bus, which SDL opens for the input
+// methods, keeps an allocation of its own to the end.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 std::unique_ptr<Display> OpenWindowDisplay(const std::string& title, std::string& error) {
   auto display = std::make_unique<WindowDisplay>(title);
   if (!display->Open(error)) return nullptr;

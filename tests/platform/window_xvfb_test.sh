@@ -50,10 +50,6 @@ export DISPLAY=":$display_number"
 setxkbmap de || { echo "FAIL: setxkbmap de"; exit 1; }
 # No sound card here: SDL's silent audio driver takes the bell's tone.
 export SDL_AUDIODRIVER=dummy
-# In a sanitizer build: the D-Bus and OpenGL libraries under SDL keep a few
-# allocations to the end and are unloaded before the leak check could name
-# them, so only memory errors are looked for.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Numbers from ImageMagick ("AE" counts of differing pixels may come as 1.2e+03).
 count() { awk '{ printf "%d", $1 }'; }
