@@ -11,11 +11,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="${KOLVARIN_BIN_DIR:-$root/build/bin}"
 work="$(mktemp -d)"
-display_number=$(( 200 + RANDOM % 300 ))
-Xvfb ":$display_number" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+# shellcheck source=../tests/support/xvfb.sh
+. "$root/tests/support/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 
 # Every screen: title, run test (explanation, single experiments and their
 # histogram, 1000 experiments twice, law of large numbers), poker test (table,
@@ -24,11 +22,11 @@ printf '%s' '{wait 3000} rw erVVVe{Enter}a1000{Enter}vmgmqp1000{Enter}tvmdvmcvmn
   > "$work/walk.keys"
 
 echo "== start to first frame (window, Xvfb)"
-DISPLAY=":$display_number" hyperfine -N -i --warmup 3 --runs 20 --export-json "$work/start.json" \
+hyperfine -N -i --warmup 3 --runs 20 --export-json "$work/start.json" \
   "$bin/randtest --display=window --keys={Break}" | grep -E "Time|Range"
 
 echo "== peak memory of a window session through every screen"
-DISPLAY=":$display_number" /usr/bin/time -v "$bin/randtest" --display=window --clock=00:00:00.00 \
+/usr/bin/time -v "$bin/randtest" --display=window --clock=00:00:00.00 \
   "--keys-file=$work/walk.keys" 2>"$work/time.txt" >/dev/null || true
 grep -E "Maximum resident set size|Elapsed" "$work/time.txt"
 

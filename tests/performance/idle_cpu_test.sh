@@ -7,23 +7,18 @@
 #   parksim in single-step mode, inside a Delay of 1200 ms
 set -euo pipefail
 bin="${KOLVARIN_BIN_DIR:?}"
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 seconds="${KOLVARIN_IDLE_SECONDS:-10}"
 limit_percent=1
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
 work="$(mktemp -d)"
-display_number=$(( 90 + RANDOM % 400 ))
-Xvfb ":$display_number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
 cleanup() {
   [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

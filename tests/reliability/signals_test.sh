@@ -4,14 +4,10 @@
 #   SIGTERM and SIGHUP at once (exit codes 143 and 129), window closed, no core dump.
 set -euo pipefail
 bin="${KOLVARIN_BIN_DIR:?}"
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 work="$(mktemp -d)"
-display_number=$(( 500 + RANDOM % 400 ))
-Xvfb ":$display_number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 ulimit -c unlimited || true
 
 failures=0

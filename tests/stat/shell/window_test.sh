@@ -4,15 +4,11 @@
 # window ends the program with exit code 0 and a white-on-black cleared screen.
 set -euo pipefail
 bin="${KOLVARIN_BIN_DIR:?}"
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 work="$(mktemp -d)"
-display_number=$(( 100 + RANDOM % 400 ))
-Xvfb ":$display_number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 
 failures=0
 for program in randtest randmono; do
@@ -22,12 +18,8 @@ for program in randtest randmono; do
   (cd "$work" && exec "$bin/$program" --display=window --snap-at-exit "--snap-dir=$snaps" \
       "--keys={wait 3000}  " >"$work/out" 2>"$work/err") &
   pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  # The program's visible window (SDL may make helper windows of its own).
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | tail -1 || true)
   sleep 4.5
   if [ -z "$window" ] || ! kill -0 "$pid" 2>/dev/null; then
     echo "FAIL $program: no window"; failures=$((failures + 1)); continue
@@ -45,7 +37,7 @@ for program in randtest randmono; do
   if [ "$box" != "00AA00" ] || [ "$area" != "AAAAAA" ]; then
     echo "FAIL $program: menu box $box, work area $area"; failures=$((failures + 1))
   fi
-  xdotool key --window "$window" q
+  xdotool key --window "$window" q || true
   code=0
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
