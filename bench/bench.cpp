@@ -178,8 +178,7 @@ void StrokedTextLine(benchmark::State& state) {
 
 void WindowTextPresent(benchmark::State& state) {
   std::string error;
-  // The renderer the programs choose (see RunProgram).
-  setenv("SDL_RENDER_DRIVER", "software", 0);
+  // The window the programs open (see RunProgram).
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   static std::unique_ptr<Display> window = OpenWindowDisplay("Kolvarin benchmark", error);
   if (!window) {
