@@ -244,7 +244,10 @@ void Delay(int ms) {
   }
 }
 
-void UpdateScreen() { PresentNow(); }
+void UpdateScreen() {
+  PresentNow();
+  if (M().snapUpdates) TakeSnapshot();
+}
 
 void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
   M().cursorStart = startLine;

@@ -56,6 +56,7 @@ struct Machine {
   int snapCount = 0;
   std::string snapDir = ".";
   bool snapAtExit = false;
+  bool snapUpdates = false;  // a snapshot at every UpdateScreen (busy notices)
   std::string fontDir;
 };
 

@@ -98,6 +98,8 @@ void PrintHelp(const ProgramInfo& info) {
       "  --keys-file=FILE           the same, read from a file (a final line end is dropped)\n"
       "  --snap-dir=DIR             where {snap} writes snap-NNN.txt and snap-NNN.png\n"
       "  --snap-at-exit             one more snapshot when the program ends\n"
+      "  --snap-updates             a snapshot whenever a notice is shown before a long\n"
+      "                             computation (a busy notice)\n"
       "  --clock=HH:MM:SS.hh        the clock stands still at that time\n"
       "  --graphics=vga|ega|none    the graphics adapter found (default: vga)\n"
       "  --font-dir=DIR             where TRIP.CHR, LITT.CHR and SANS.CHR are read from\n");
@@ -347,6 +349,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
       m.snapDir = value;
     } else if (name == "--snap-at-exit" && !hasValue) {
       m.snapAtExit = true;
+    } else if (name == "--snap-updates" && !hasValue) {
+      m.snapUpdates = true;
     } else if (name == "--clock") {
       needValue();
       auto t = ParseTimeOfDay(value);

@@ -512,6 +512,41 @@ TEST_P(RunTest, EveryVisitSeedsAnewAndQuitReturnsAtOnce) {
   EXPECT_EQ(r.snaps[3].Row(24).substr(69), "n = 1      ");
 }
 
+TEST_P(RunTest, BusyNoticeBeforeEachPass) {
+  // --snap-updates takes a snapshot whenever a notice is shown before a
+  // computation: here before each of the two passes of 1000 experiments.
+  const RunOutcome r =
+      Run(std::string(kIntoRunTest) + "a1000{Enter}{snap}v{snap}mqq", {"--snap-updates"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.snaps.size(), 5u);  // notice, chart, notice, chart, the end
+  for (int pass : {0, 1}) {
+    SCOPED_TRACE(pass);
+    const Snapshot& n = r.snaps[static_cast<size_t>(2 * pass)];
+    ASSERT_EQ(n.mode, "graphics");
+    ASSERT_FALSE(n.texts.empty());
+    // The notice is the last text drawn: at x = (3 * maxX) div 4, bottom-justified
+    // at maxY - 5, white, small font at size 6.
+    const SnapText& t = n.texts.back();
+    EXPECT_EQ(t.text, " Ich rechne ...");
+    EXPECT_EQ(t.x, 3 * 639 / 4);
+    EXPECT_EQ(t.y, 479 - 5);
+    EXPECT_EQ(t.font, 2);
+    EXPECT_EQ(t.size, 6);
+    EXPECT_EQ(t.horiz, 0);
+    EXPECT_EQ(t.vert, 0);
+    EXPECT_EQ(t.colour, 15);
+    // On a green bar that reaches down to the bottom edge.
+    EXPECT_EQ(n.Pixel(3 * 639 / 4, 479), 2);
+    EXPECT_EQ(n.Pixel(3 * 639 / 4 + 1, 462), 2);
+    EXPECT_EQ(n.Pixel(3 * 639 / 4 - 1, 479), 0);
+  }
+  // The first notice stands on the empty white chart, the second over the
+  // chart of the first pass.
+  EXPECT_EQ(r.snaps[0].texts.size(), 1u);
+  EXPECT_GT(r.snaps[2].texts.size(), 1u);
+  EXPECT_EQ(r.snaps[2].background, 15);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, RunTest,
                          ::testing::Values(Edition{"randtest", false}, Edition{"randmono", true}),
                          [](const ::testing::TestParamInfo<Edition>& p) {
