@@ -324,7 +324,7 @@ class WindowDisplay final : public Display {
   // made with Ctrl or Alt held.
   bool dropText_ = false;
   bool redrawPending_ = false;  // the window needs drawing again
-  bool blinkPending_ = false;   // ... and the cursor cell too
+  bool blinkPending_ = false;   // only the cursor's cell needs drawing again
 };
 
 bool WindowDisplay::Open(std::string& error) {
