@@ -178,8 +178,6 @@ void StrokedTextLine(benchmark::State& state) {
 
 void WindowTextPresent(benchmark::State& state) {
   std::string error;
-  // The window the programs open (see RunProgram).
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   static std::unique_ptr<Display> window = OpenWindowDisplay("Kolvarin benchmark", error);
   if (!window) {
     state.SkipWithError(("no window display: " + error).c_str());

@@ -397,11 +397,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
   }
   if (displayName == "window") {
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);  // the program handles SIGINT itself
-    // The window's pixels are written directly: a 16-colour picture scaled by
-    // whole numbers needs no 3-D driver behind them, and without one the
-    // window opens in a fraction of the time and memory. A user's own
-    // setting wins.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     std::string error;
     m.display = OpenWindowDisplay(info.title, error);
     if (!m.display) {
