@@ -8,7 +8,7 @@ packages=(
   fonts-pc hershey-fonts-data
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-xkb-utils imagemagick python3
   cups cups-client cups-bsd
   hyperfine time
 )
