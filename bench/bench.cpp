@@ -94,8 +94,8 @@ void ManyExperiments10000(benchmark::State& state) {
 }
 
 void LawOfLargeNumbersMarks(benchmark::State& state) {
-  const int16_t ks[] = {5,    10,   20,   50,   100,  200,  300,  400,  500,  600,  700,  800,
-                        900,  1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000};
+  const int16_t ks[] = {5,   10,   20,   50,   100,  200,  300,  400,  500,  600,  700,  800,
+                        900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000};
   for (auto _ : state) {
     double sum = 0;
     for (int16_t k : ks) sum += AverageRuns(k);
@@ -118,7 +118,8 @@ void Throws30000(benchmark::State& state) {
 void YearOfDays60Users(benchmark::State& state) {
   DemandTable table;
   for (int k = 1; k <= kMaxRecords; ++k)
-    for (int d = 1; d <= 6; ++d) Record(table, k)[static_cast<size_t>(d)] = static_cast<int16_t>((k * 7 + d * 5) % 41);
+    for (int d = 1; d <= 6; ++d)
+      Record(table, k)[static_cast<size_t>(d)] = static_cast<int16_t>((k * 7 + d * 5) % 41);
   for (auto _ : state) {
     int total = 0;
     for (int week = 1; week <= 40; ++week)
@@ -259,8 +260,8 @@ int main(int argc, char** argv) {
     const double ratio = sim / bare;
     const bool pass = ratio <= 1.5;
     ok = ok && pass;
-    std::printf("%-36s %9.3f ms %9.3f ms %7.2f %6.1f  %s\n", row.what, sim / 1e6, bare / 1e6,
-                ratio, 1.5, pass ? "ok" : "TOO SLOW");
+    std::printf("%-36s %9.3f ms %9.3f ms %7.2f %6.1f  %s\n", row.what, sim / 1e6, bare / 1e6, ratio,
+                1.5, pass ? "ok" : "TOO SLOW");
   }
   const double histogram = time("Histogram10000");
   const bool histogramOk = histogram > 0 && histogram < 5e6;

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 
 #include "random.h"
 #include "runtime.h"
@@ -58,14 +58,18 @@ int Peek(TextReader& r) {
   return static_cast<uint8_t>(r.buffer[r.pos]);
 }
 
-void Take(TextReader& r) { ++r.pos; }
+void Take(TextReader& r) {
+  ++r.pos;
+}
 
 bool AtEnd(TextReader& r) {
   const int c = Peek(r);
   return c < 0 || c == kCtrlZ;
 }
 
-bool IsBlank(int c) { return c <= 0x20; }
+bool IsBlank(int c) {
+  return c <= 0x20;
+}
 
 int DigitValue(int c, int base) {
   int v = -1;

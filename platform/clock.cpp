@@ -30,7 +30,9 @@ TimeOfDay CurrentTimeOfDay() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10)};
 }
 
-void FreezeClock(const TimeOfDay& t) { frozen = t; }
+void FreezeClock(const TimeOfDay& t) {
+  frozen = t;
+}
 
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
   TimeOfDay t;
@@ -48,6 +50,12 @@ int64_t ProgramTimeMs() {
       .count();
 }
 
-void UseVirtualTime(bool on) { virtualTime = on; }
-void AdvanceVirtualTime(int64_t ms) { virtualMs += ms; }
-void SetVirtualTime(int64_t ms) { virtualMs = ms; }
+void UseVirtualTime(bool on) {
+  virtualTime = on;
+}
+void AdvanceVirtualTime(int64_t ms) {
+  virtualMs += ms;
+}
+void SetVirtualTime(int64_t ms) {
+  virtualMs = ms;
+}

@@ -55,7 +55,9 @@ void PutChar(uint8_t ch) {
 
 }  // namespace
 
-TextMemory& VideoMemory() { return M().cells; }
+TextMemory& VideoMemory() {
+  return M().cells;
+}
 
 void GotoXY(int x, int y) {
   if (x < 1 || x > kScreenColumns || y < 1 || y > kScreenRows) return;
@@ -63,8 +65,12 @@ void GotoXY(int x, int y) {
   M().cursorY = y;
 }
 
-int WhereX() { return M().cursorX; }
-int WhereY() { return M().cursorY; }
+int WhereX() {
+  return M().cursorX;
+}
+int WhereY() {
+  return M().cursorY;
+}
 
 void ClrScr() {
   Machine& m = M();
@@ -92,9 +98,15 @@ void TextBackground(int color) {
   m.attr = static_cast<uint8_t>((m.attr & 0x8F) | ((color & 0x07) << 4));
 }
 
-void HighVideo() { M().attr |= 0x08; }
-void LowVideo() { M().attr &= static_cast<uint8_t>(~0x08); }
-uint8_t TextAttr() { return M().attr; }
+void HighVideo() {
+  M().attr |= 0x08;
+}
+void LowVideo() {
+  M().attr &= static_cast<uint8_t>(~0x08);
+}
+uint8_t TextAttr() {
+  return M().attr;
+}
 
 void Write(std::string_view cp437) {
   CheckPendingSignals();
@@ -145,10 +157,16 @@ std::string RealStr(double value, int width, int decimals) {
   return digits;
 }
 
-void WriteInt(int32_t value, int width) { Write(IntStr(value, width)); }
-void WriteReal(double value, int width, int decimals) { Write(RealStr(value, width, decimals)); }
+void WriteInt(int32_t value, int width) {
+  Write(IntStr(value, width));
+}
+void WriteReal(double value, int width, int decimals) {
+  Write(RealStr(value, width, decimals));
+}
 
-void WriteLn() { Write("\r\n"); }
+void WriteLn() {
+  Write("\r\n");
+}
 void WriteLn(std::string_view cp437) {
   Write(cp437);
   WriteLn();
@@ -255,4 +273,6 @@ void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
   Touch();
 }
 
-void DosFlushKeyboard() { M().keys.clear(); }
+void DosFlushKeyboard() {
+  M().keys.clear();
+}

@@ -12,8 +12,22 @@ inline constexpr int kScreenRows = 25;
 
 // Colour numbers, shared with the graphics device.
 enum : int {
-  Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+  Black = 0,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGray,
+  DarkGray,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White
 };
 
 // One cell of the text screen: a CP437 character and its attribute byte

@@ -4,7 +4,9 @@
 
 #include "cp437_table.h"
 
-char32_t Cp437ToUnicode(uint8_t code) { return code == 0 ? U' ' : kCp437ToUnicode[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return code == 0 ? U' ' : kCp437ToUnicode[code];
+}
 
 int UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
@@ -13,12 +15,18 @@ int UnicodeToCp437(char32_t cp) {
     if (kCp437ToUnicode[static_cast<size_t>(code)] == cp) return code;
   // A few look-alikes that sources and keyboards produce.
   switch (cp) {
-    case U'\u00DF': return 225;  // sharp s doubles as beta
-    case U'\u03B2': return 225;
-    case U'\u2126': return 234;
-    case U'\u00B5': return 230;
-    case U'\u2208': return 238;
-    default: return -1;
+    case U'\u00DF':
+      return 225;  // sharp s doubles as beta
+    case U'\u03B2':
+      return 225;
+    case U'\u2126':
+      return 234;
+    case U'\u00B5':
+      return 230;
+    case U'\u2208':
+      return 238;
+    default:
+      return -1;
   }
 }
 

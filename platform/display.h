@@ -61,7 +61,7 @@ std::unique_ptr<Display> OpenWindowDisplay(const std::string& title, std::string
 std::unique_ptr<Display> OpenHeadlessDisplay();
 
 // Events a display reports.
-void PostKey(uint8_t code);               // a character, or 0 for an extended key...
-void PostExtendedKey(uint8_t scanCode);   // ...which this posts as 0 + scan code
-void PostBreak();                         // Ctrl+C, Ctrl+Pause
-void PostClose();                         // the window's close button
+void PostKey(uint8_t code);              // a character, or 0 for an extended key...
+void PostExtendedKey(uint8_t scanCode);  // ...which this posts as 0 + scan code
+void PostBreak();                        // Ctrl+C, Ctrl+Pause
+void PostClose();                        // the window's close button

@@ -11,7 +11,9 @@
 // The 16 rows of a VGA text glyph, bit 7 the leftmost of its 8 columns.
 const std::array<uint8_t, 16>& VgaGlyph(uint8_t code);
 // Whether the ninth column of a text cell repeats the eighth (C0h..DFh).
-constexpr bool NinthColumnRepeats(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+constexpr bool NinthColumnRepeats(uint8_t code) {
+  return code >= 0xC0 && code <= 0xDF;
+}
 
 // The 8 rows of the 8 x 8 graphics font, bit 7 the leftmost column.
 const std::array<uint8_t, 8>& BitmapGlyph(uint8_t code);
@@ -22,7 +24,8 @@ struct Canvas {
   int width = 0;
   int height = 0;
   void Plot(int x, int y, uint8_t colour) {
-    if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = colour;
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      pixels[static_cast<size_t>(y) * width + x] = colour;
   }
 };
 

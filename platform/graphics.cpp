@@ -14,18 +14,18 @@ namespace {
 // 8 x 8 fill patterns, bit 7 the leftmost pixel; set bits take the fill
 // colour, clear bits the background (pixel value 0).
 constexpr std::array<std::array<uint8_t, 8>, 12> kFillPatterns{{
-    {0, 0, 0, 0, 0, 0, 0, 0},                                  // 0 empty
-    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},          // 1 solid
-    {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0},                      // 2 lines
-    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},          // 3 light slashes
-    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},          // 4 thick slashes
-    {0xC1, 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83},          // 5 thick backslashes
-    {0x81, 0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03},          // 6 light backslashes
-    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},          // 7 hatch
-    {0xC3, 0x66, 0x3C, 0x18, 0x3C, 0x66, 0xC3, 0x81},          // 8 thick cross-hatch
-    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},          // 9 interleaving lines
-    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},          // 10 wide dots
-    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},          // 11 close dots
+    {0, 0, 0, 0, 0, 0, 0, 0},                          // 0 empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // 1 solid
+    {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0},              // 2 lines
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // 3 light slashes
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},  // 4 thick slashes
+    {0xC1, 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83},  // 5 thick backslashes
+    {0x81, 0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03},  // 6 light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // 7 hatch
+    {0xC3, 0x66, 0x3C, 0x18, 0x3C, 0x66, 0xC3, 0x81},  // 8 thick cross-hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // 9 interleaving lines
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // 10 wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // 11 close dots
 }};
 
 // 16-bit line patterns, the top bit first.
@@ -241,8 +241,8 @@ int GetPixel(int x, int y) {
   RequireGraphics();
   Machine& m = M();
   if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0;
-  return m.framebuffer[static_cast<size_t>(y) * static_cast<size_t>(m.width) +
-                       static_cast<size_t>(x)];
+  return m
+      .framebuffer[static_cast<size_t>(y) * static_cast<size_t>(m.width) + static_cast<size_t>(x)];
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -321,8 +321,8 @@ void GetImage(int x1, int y1, int x2, int y2, Image& image) {
 void PutImage(int x, int y, const Image& image, int op) {
   RequireGraphics();
   Machine& m = M();
-  if (image.pixels.size() <
-      static_cast<size_t>(std::max(image.width, 0)) * static_cast<size_t>(std::max(image.height, 0)))
+  if (image.pixels.size() < static_cast<size_t>(std::max(image.width, 0)) *
+                                static_cast<size_t>(std::max(image.height, 0)))
     return;
   for (int iy = 0; iy < image.height; ++iy) {
     const int sy = y + iy;
@@ -332,15 +332,23 @@ void PutImage(int x, int y, const Image& image, int op) {
       if (sx < 0 || sx >= m.width) continue;
       const uint8_t src = image.pixels[static_cast<size_t>(iy) * static_cast<size_t>(image.width) +
                                        static_cast<size_t>(ix)];
-      uint8_t& dst =
-          m.framebuffer[static_cast<size_t>(sy) * static_cast<size_t>(m.width) +
-                        static_cast<size_t>(sx)];
+      uint8_t& dst = m.framebuffer[static_cast<size_t>(sy) * static_cast<size_t>(m.width) +
+                                   static_cast<size_t>(sx)];
       switch (op) {
-        case XORPut: dst = static_cast<uint8_t>((dst ^ src) & 15); break;
-        case OrPut: dst = static_cast<uint8_t>((dst | src) & 15); break;
-        case 3: dst = static_cast<uint8_t>(dst & src); break;
-        case 4: dst = static_cast<uint8_t>(~src & 15); break;
-        default: dst = src;
+        case XORPut:
+          dst = static_cast<uint8_t>((dst ^ src) & 15);
+          break;
+        case OrPut:
+          dst = static_cast<uint8_t>((dst | src) & 15);
+          break;
+        case 3:
+          dst = static_cast<uint8_t>(dst & src);
+          break;
+        case 4:
+          dst = static_cast<uint8_t>(~src & 15);
+          break;
+        default:
+          dst = src;
       }
     }
   }

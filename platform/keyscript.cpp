@@ -15,11 +15,11 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 22> kNamedKeys{{
-    {"Enter", false, 13}, {"Esc", false, 27},   {"BS", false, 8},      {"Tab", false, 9},
-    {"Up", true, 72},     {"Down", true, 80},   {"Left", true, 75},    {"Right", true, 77},
-    {"Home", true, 71},   {"End", true, 79},    {"PgUp", true, 73},    {"PgDn", true, 81},
-    {"Ins", true, 82},    {"Del", true, 83},    {"F1", true, 59},      {"F2", true, 60},
-    {"F3", true, 61},     {"F4", true, 62},     {"F5", true, 63},      {"F6", true, 64},
+    {"Enter", false, 13}, {"Esc", false, 27}, {"BS", false, 8},   {"Tab", false, 9},
+    {"Up", true, 72},     {"Down", true, 80}, {"Left", true, 75}, {"Right", true, 77},
+    {"Home", true, 71},   {"End", true, 79},  {"PgUp", true, 73}, {"PgDn", true, 81},
+    {"Ins", true, 82},    {"Del", true, 83},  {"F1", true, 59},   {"F2", true, 60},
+    {"F3", true, 61},     {"F4", true, 62},   {"F5", true, 63},   {"F6", true, 64},
     {"F7", true, 65},     {"F8", true, 66},
 }};
 
@@ -42,7 +42,8 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
   ScriptStep step;
   for (const NamedKey& key : kNamedKeys) {
     if (token == key.name) {
-      step.codes = key.extended ? std::vector<uint8_t>{0, key.code} : std::vector<uint8_t>{key.code};
+      step.codes =
+          key.extended ? std::vector<uint8_t>{0, key.code} : std::vector<uint8_t>{key.code};
       return step;
     }
   }

@@ -30,7 +30,7 @@ struct Machine {
 
   // Graphics device.
   Adapter adapter = Adapter::Vga;
-  bool graphicsOpen = false;  // InitGraph succeeded and CloseGraph not called
+  bool graphicsOpen = false;   // InitGraph succeeded and CloseGraph not called
   bool graphicsShown = false;  // the display shows the framebuffer
   int width = 640;
   int height = 480;

@@ -7,11 +7,21 @@
 
 #include "fonts.h"
 
-const Palette kStandardPalette{{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+const Palette kStandardPalette{{{0x00, 0x00, 0x00},
+                                {0x00, 0x00, 0xAA},
+                                {0x00, 0xAA, 0x00},
+                                {0x00, 0xAA, 0xAA},
+                                {0xAA, 0x00, 0x00},
+                                {0xAA, 0x00, 0xAA},
+                                {0xAA, 0x55, 0x00},
+                                {0xAA, 0xAA, 0xAA},
+                                {0x55, 0x55, 0x55},
+                                {0x55, 0x55, 0xFF},
+                                {0x55, 0xFF, 0x55},
+                                {0x55, 0xFF, 0xFF},
+                                {0xFF, 0x55, 0x55},
+                                {0xFF, 0x55, 0xFF},
+                                {0xFF, 0xFF, 0x55},
                                 {0xFF, 0xFF, 0xFF}}};
 
 std::vector<uint8_t> RenderFrame(const Frame& frame, int& width, int& height, Palette& palette) {
@@ -72,8 +82,8 @@ bool WriteIndexedPng(const std::string& path, int width, int height,
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&indexes[static_cast<size_t>(y) *
-                                                       static_cast<size_t>(width)]));
+    png_write_row(
+        png, const_cast<png_bytep>(&indexes[static_cast<size_t>(y) * static_cast<size_t>(width)]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0;

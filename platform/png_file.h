@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "display.h"
 

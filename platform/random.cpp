@@ -5,7 +5,9 @@
 uint32_t RandSeed = 0;
 
 namespace {
-void Step() { RandSeed = RandSeed * 134775813u + 1u; }
+void Step() {
+  RandSeed = RandSeed * 134775813u + 1u;
+}
 }  // namespace
 
 uint16_t Random(uint16_t n) {

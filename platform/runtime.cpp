@@ -32,8 +32,12 @@ bool closePending = false;
 
 std::map<std::string, std::string, std::less<>> extraValues;
 
-void OnInterrupt(int) { breakSignal = 1; }
-void OnTerminate(int signal) { terminateSignal = signal; }
+void OnInterrupt(int) {
+  breakSignal = 1;
+}
+void OnTerminate(int signal) {
+  terminateSignal = signal;
+}
 
 std::string ExecutableDirectory() {
   std::error_code ec;
@@ -147,7 +151,8 @@ std::string SnapText() {
   for (int row = 0; row < kScreenRows; ++row) {
     std::string line;
     for (int col = 0; col < kScreenColumns; ++col)
-      line.push_back(static_cast<char>(m.cells[static_cast<size_t>(row * kScreenColumns + col)].ch));
+      line.push_back(
+          static_cast<char>(m.cells[static_cast<size_t>(row * kScreenColumns + col)].ch));
     out << Cp437ToUtf8(line) << '\n';
   }
   static const char* hex = "0123456789abcdef";
@@ -168,13 +173,19 @@ Machine& M() {
   return machine;
 }
 
-void PostKey(uint8_t code) { M().keys.push_back(code); }
+void PostKey(uint8_t code) {
+  M().keys.push_back(code);
+}
 void PostExtendedKey(uint8_t scanCode) {
   M().keys.push_back(0);
   M().keys.push_back(scanCode);
 }
-void PostBreak() { breakPending = true; }
-void PostClose() { closePending = true; }
+void PostBreak() {
+  breakPending = true;
+}
+void PostClose() {
+  closePending = true;
+}
 
 [[noreturn]] void BreakProgram() {
   breakPending = false;
@@ -284,7 +295,9 @@ void TakeSnapshot() {
     std::fprintf(stderr, "cannot write %s.png\n", base.c_str());
 }
 
-[[noreturn]] void Halt(int code) { throw ProgramEnd{code, true}; }
+[[noreturn]] void Halt(int code) {
+  throw ProgramEnd{code, true};
+}
 
 [[noreturn]] void RunError(int code, std::string_view location) {
   const std::string message =
@@ -299,9 +312,13 @@ std::string ProgramOption(std::string_view name) {
   return it == extraValues.end() ? std::string() : it->second;
 }
 
-bool ProgramOptionGiven(std::string_view name) { return extraValues.contains(name); }
+bool ProgramOptionGiven(std::string_view name) {
+  return extraValues.contains(name);
+}
 
-std::string FontDirectory() { return M().fontDir; }
+std::string FontDirectory() {
+  return M().fontDir;
+}
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
   Machine& m = M();

@@ -13,9 +13,9 @@ struct ExtraOption {
 };
 
 struct ProgramInfo {
-  std::string name;       // "randtest"
-  std::string title;      // window title, UTF-8
-  std::string summary;    // one line for --help
+  std::string name;     // "randtest"
+  std::string title;    // window title, UTF-8
+  std::string summary;  // one line for --help
   std::vector<ExtraOption> extraOptions;
 };
 

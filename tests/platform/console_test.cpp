@@ -1,6 +1,7 @@
+#include "console.h"
+
 #include <gtest/gtest.h>
 
-#include "console.h"
 #include "cp437.h"
 #include "headless_machine.h"
 
@@ -101,7 +102,7 @@ TEST(Console, NumberFieldsRightAlignAndNeverCut) {
       {RealStr(3024.0, 7, 0), "   3024"},
       {RealStr(25.4812, 5, 2), "25.48"},
       {RealStr(1044.654, 6, 2), "1044.65"},
-      {RealStr(0.15, 0, 1), "0.2"},    // a half rounds away from zero
+      {RealStr(0.15, 0, 1), "0.2"},  // a half rounds away from zero
       {RealStr(1500 * 0.0001, 0, 1), "0.2"},
       {RealStr(-2.5, 0, 0), "-3"},
       {RealStr(0.1, 7, 2), "   0.10"},
@@ -197,7 +198,9 @@ TEST(Console, BreakWritesCaretCAndEndsWith255) {
 
 TEST(Console, BellIsCountedNotPrinted) {
   StartHeadless();
-  Write("a\x07" "b");
+  Write(
+      "a\x07"
+      "b");
   EXPECT_EQ(M().bells, 1);
   EXPECT_EQ(RowText(1, 1, 2), "ab");
 }

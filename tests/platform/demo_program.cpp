@@ -48,16 +48,25 @@ void DemoMain() {
   WriteLn("t text, g graphics, d draw without graphics, e runtime error, b bell");
   const uint8_t choice = ReadKey();
   switch (choice) {
-    case 't': TextDemo(); break;
-    case 'g': GraphicsDemo(); break;
-    case 'd': Line(0, 0, 10, 10); break;
-    case 'e': RunError(106, "DemoMain"); break;
+    case 't':
+      TextDemo();
+      break;
+    case 'g':
+      GraphicsDemo();
+      break;
+    case 'd':
+      Line(0, 0, 10, 10);
+      break;
+    case 'e':
+      RunError(106, "DemoMain");
+      break;
     case 'b':
       WriteChar(7);
       WriteChar(7);
       ReadKey();
       break;
-    default: break;
+    default:
+      break;
   }
   Halt(0);
 }
@@ -65,7 +74,7 @@ void DemoMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv,
-                    ProgramInfo{"kolvarin_demo", "Kolvarin demo", "the platform's test program", {}},
-                    DemoMain);
+  return RunProgram(
+      argc, argv, ProgramInfo{"kolvarin_demo", "Kolvarin demo", "the platform's test program", {}},
+      DemoMain);
 }

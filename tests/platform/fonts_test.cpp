@@ -323,9 +323,13 @@ constexpr std::array<StrokedFont, 3> kStroked = {
     {{1, "TRIP.CHR", 22}, {2, "LITT.CHR", 8}, {3, "SANS.CHR", 24}}};
 
 // The cap height at a size, rounded halves upwards.
-int CapAt(const StrokedFont& f, int size) { return (f.capAt4 * size + 2) / 4; }
+int CapAt(const StrokedFont& f, int size) {
+  return (f.capAt4 * size + 2) / 4;
+}
 // The height TextHeight gives: the cap height and a third more for descenders.
-int LineHeightAt(const StrokedFont& f, int size) { return (CapAt(f, size) * 4 + 1) / 3; }
+int LineHeightAt(const StrokedFont& f, int size) {
+  return (CapAt(f, size) * 4 + 1) / 3;
+}
 
 void UseFont(int font) {
   ASSERT_TRUE(StrokeFontAvailable(font, kFontDir)) << "font " << font;

@@ -1,6 +1,7 @@
+#include "graphics.h"
+
 #include <gtest/gtest.h>
 
-#include "graphics.h"
 #include "headless_machine.h"
 
 namespace {
@@ -87,7 +88,9 @@ TEST(Graphics, FillPatternsAreDistinctAndLeaveTheBackground) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) tile.push_back(GetPixel(i * 20 + x, y));
     tiles.push_back(tile);
-    EXPECT_EQ(CountColour(i * 20, 0, i * 20 + 15, 15, Red) + CountColour(i * 20, 0, i * 20 + 15, 15, 0), 256);
+    EXPECT_EQ(
+        CountColour(i * 20, 0, i * 20 + 15, 15, Red) + CountColour(i * 20, 0, i * 20 + 15, 15, 0),
+        256);
   }
   EXPECT_EQ(coverage[0], 256);
   for (int i = 1; i < 4; ++i) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "keyscript.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 std::vector<std::vector<uint8_t>> Codes(const KeyScript& s) {
@@ -16,16 +16,14 @@ TEST(KeyScript, NamedKeysAndCharacters) {
     std::vector<uint8_t> codes;
   };
   const Case cases[] = {
-      {"a", {'a'}},           {"{Enter}", {13}},       {"{Esc}", {27}},
-      {"{BS}", {8}},          {"{Tab}", {9}},          {"{Up}", {0, 72}},
-      {"{Down}", {0, 80}},    {"{Left}", {0, 75}},     {"{Right}", {0, 77}},
-      {"{Home}", {0, 71}},    {"{End}", {0, 79}},      {"{PgUp}", {0, 73}},
-      {"{PgDn}", {0, 81}},    {"{Ins}", {0, 82}},      {"{Del}", {0, 83}},
-      {"{F1}", {0, 59}},      {"{F10}", {0, 68}},      {"{Alt-B}", {0, 48}},
-      {"{Alt-A}", {0, 30}},   {"{Alt-Z}", {0, 44}},    {"{Ctrl-A}", {1}},
-      {"{Ctrl-Z}", {26}},     {"{c123}", {123}},       {"{s80}", {0, 80}},
-      {"{{", {'{'}},          {"ä", {132}},            {"Ü", {154}},
-      {"ß", {225}},           {"}", {'}'}},
+      {"a", {'a'}},         {"{Enter}", {13}},    {"{Esc}", {27}},      {"{BS}", {8}},
+      {"{Tab}", {9}},       {"{Up}", {0, 72}},    {"{Down}", {0, 80}},  {"{Left}", {0, 75}},
+      {"{Right}", {0, 77}}, {"{Home}", {0, 71}},  {"{End}", {0, 79}},   {"{PgUp}", {0, 73}},
+      {"{PgDn}", {0, 81}},  {"{Ins}", {0, 82}},   {"{Del}", {0, 83}},   {"{F1}", {0, 59}},
+      {"{F10}", {0, 68}},   {"{Alt-B}", {0, 48}}, {"{Alt-A}", {0, 30}}, {"{Alt-Z}", {0, 44}},
+      {"{Ctrl-A}", {1}},    {"{Ctrl-Z}", {26}},   {"{c123}", {123}},    {"{s80}", {0, 80}},
+      {"{{", {'{'}},        {"ä", {132}},         {"Ü", {154}},         {"ß", {225}},
+      {"}", {'}'}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -51,9 +49,8 @@ TEST(KeyScript, WaitSnapAndBreakInOrder) {
 }
 
 TEST(KeyScript, MalformedScriptsAreRefusedWithAPosition) {
-  for (const char* bad :
-       {"{", "abc{Enter", "{Foo}", "{c256}", "{c}", "{s-1}", "{wait}", "{wait x}", "{Alt-1}",
-        "{Ctrl-a}", "\xff", "\xc3", "€"}) {
+  for (const char* bad : {"{", "abc{Enter", "{Foo}", "{c256}", "{c}", "{s-1}", "{wait}", "{wait x}",
+                          "{Alt-1}", "{Ctrl-a}", "\xff", "\xc3", "€"}) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

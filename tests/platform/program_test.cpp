@@ -97,7 +97,8 @@ TEST(Program, BellsAreCountedInSnapshots) {
 TEST(Program, OptionsAreChecked) {
   RunOptions o;
   o.keys = "x";
-  for (const char* bad : {"--graphics=cga", "--clock=25:00:00.00", "--frobnicate", "--keys={Nope}"}) {
+  for (const char* bad :
+       {"--graphics=cga", "--clock=25:00:00.00", "--frobnicate", "--keys={Nope}"}) {
     o.args = {bad};
     const RunOutcome r = RunHeadless("kolvarin_demo", o);
     EXPECT_EQ(r.exitCode, 64) << bad;

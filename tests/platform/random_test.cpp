@@ -1,7 +1,8 @@
+#include "random.h"
+
 #include <gtest/gtest.h>
 
 #include "clock.h"
-#include "random.h"
 
 TEST(Random, FirstDrawsFromSeedZero) {
   RandSeed = 0;
@@ -61,6 +62,7 @@ TEST(Clock, ParsesTimeOfDay) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->hours, 7);
   EXPECT_EQ(t->hundredths, 10);
-  for (const char* bad : {"", "7:08:09.10", "24:00:00.00", "00:60:00.00", "00:00:00.1x", "00-00-00.00"})
+  for (const char* bad :
+       {"", "7:08:09.10", "24:00:00.00", "00:60:00.00", "00:00:00.1x", "00-00-00.00"})
     EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
 }

@@ -103,8 +103,9 @@ TEST(DemandFileLimits, BinaryGarbageGivesATableOrError106) {
     for (char& b : bytes) {
       // Mostly digits, blanks and line ends, so that some files convert.
       const auto r = gen() % 100;
-      b = r < 50 ? static_cast<char>('0' + gen() % 10)
-                 : r < 75 ? " \r\n\t$+-\x1a"[gen() % 8] : static_cast<char>(gen() % 256);
+      b = r < 50   ? static_cast<char>('0' + gen() % 10)
+          : r < 75 ? " \r\n\t$+-\x1a"[gen() % 8]
+                   : static_cast<char>(gen() % 256);
     }
     const std::string path = dir + "/garbage.dat";
     std::ofstream(path, std::ios::binary) << bytes;

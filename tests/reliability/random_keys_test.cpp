@@ -33,19 +33,21 @@ int RunsPerProgram() {
 // Keys of every screen: menu hot letters, prompt letters, digits, editing
 // and extended keys, umlauts.
 const std::vector<std::string> kCommonKeys = {
-    "R", "P", "r", "p", "W", "E", "A", "G", "V", "M", "v", "m", "e", "T", "D",
-    "C", "N", "Z", "I", "S", "t", "d", "c", "n", "z", "i", "s", "x", "0", "1", "2", "3",
-    "4", "5", "6", "7", "8", "9", ".", "-", " ", "ä", "ö", "ü", "Ä", "Ö", "Ü", "ß", "{Esc}",
-    "{BS}", "{Tab}", "{Up}", "{Down}", "{Left}", "{Right}", "{Home}", "{End}", "{PgUp}",
-    "{PgDn}", "{Ins}", "{Del}", "{F1}", "{F5}", "{F10}", "{Alt-B}", "{Alt-X}", "{Ctrl-A}",
-    "{c0}", "{c255}"};
+    "R",       "P",       "r",       "p",        "W",      "E",     "A",     "G",      "V",
+    "M",       "v",       "m",       "e",        "T",      "D",     "C",     "N",      "Z",
+    "I",       "S",       "t",       "d",        "c",      "n",     "z",     "i",      "s",
+    "x",       "0",       "1",       "2",        "3",      "4",     "5",     "6",      "7",
+    "8",       "9",       ".",       "-",        " ",      "ä",     "ö",     "ü",      "Ä",
+    "Ö",       "Ü",       "ß",       "{Esc}",    "{BS}",   "{Tab}", "{Up}",  "{Down}", "{Left}",
+    "{Right}", "{Home}",  "{End}",   "{PgUp}",   "{PgDn}", "{Ins}", "{Del}", "{F1}",   "{F5}",
+    "{F10}",   "{Alt-B}", "{Alt-X}", "{Ctrl-A}", "{c0}",   "{c255}"};
 
 // Prefixes that lead into each menu item, so that every screen is visited.
 const std::vector<std::string> kStatPrefixes = {
     "  ",  // the title screen, then random keys on the main menu
-    "  RW{Enter} ",  "  RE",           "  RA50{Enter}",  "  RA10000{Enter}", "  RG",
-    "  RQ",          "  P100{Enter}T", "  P1000{Enter}D", "  P30000{Enter}C", "  P50{Enter}C",
-    "  P7{Enter}N",  "  P5{Enter}Z",   "  P99{Enter}Q",  "  {Down}{Down}{Enter}"};
+    "  RW{Enter} ", "  RE",           "  RA50{Enter}",   "  RA10000{Enter}",     "  RG",
+    "  RQ",         "  P100{Enter}T", "  P1000{Enter}D", "  P30000{Enter}C",     "  P50{Enter}C",
+    "  P7{Enter}N", "  P5{Enter}Z",   "  P99{Enter}Q",   "  {Down}{Down}{Enter}"};
 
 const std::vector<std::string> kParkPrefixes = {"D", "S", "1", "2", "3", "4", "5", "x", "d", "s"};
 
@@ -119,21 +121,28 @@ void RunMany(const std::string& program, bool park) {
           failures.push_back({program + " seed " + std::to_string(seed) + " exit " +
                               std::to_string(r.exitCode) + " signal " + std::to_string(r.signal) +
                               (r.timedOut ? " (timed out)" : "") + "\nargs: " + o.args[0] + " " +
-                              o.args[1] + "\nscript: " + o.keys + "\nstderr: " + r.err.substr(0, 4000)});
+                              o.args[1] + "\nscript: " + o.keys +
+                              "\nstderr: " + r.err.substr(0, 4000)});
         }
       }
     });
   }
   for (std::thread& t : pool) t.join();
   for (const Failure& f : failures) ADD_FAILURE() << f.text;
-  std::printf("%s: %d runs of %d keys, %zu failed; exit codes:", program.c_str(), runs,
-              kKeysPerRun, failures.size());
+  std::printf("%s: %d runs of %d keys, %zu failed; exit codes:", program.c_str(), runs, kKeysPerRun,
+              failures.size());
   for (const auto& [code, count] : exitCodes) std::printf(" %d (%d runs)", code, count);
   std::printf("\n");
 }
 
 }  // namespace
 
-TEST(RandomKeys, Randtest) { RunMany("randtest", false); }
-TEST(RandomKeys, Randmono) { RunMany("randmono", false); }
-TEST(RandomKeys, Parksim) { RunMany("parksim", true); }
+TEST(RandomKeys, Randtest) {
+  RunMany("randtest", false);
+}
+TEST(RandomKeys, Randmono) {
+  RunMany("randmono", false);
+}
+TEST(RandomKeys, Parksim) {
+  RunMany("parksim", true);
+}

@@ -20,7 +20,7 @@ struct Snapshot {
   int cursorX = 0, cursorY = 0;
   bool cursorHidden = false;
   int cursorStart = 0, cursorEnd = 0;
-  std::vector<std::u32string> rows;             // 25 rows of 80 characters
+  std::vector<std::u32string> rows;              // 25 rows of 80 characters
   std::vector<std::vector<uint8_t>> attributes;  // 25 x 80
   // Graphics mode.
   int width = 0, height = 0, background = 0;
@@ -44,18 +44,18 @@ struct Snapshot {
 };
 
 struct RunOptions {
-  std::vector<std::string> args;       // extra arguments after --display=headless
-  std::string keys;                    // --keys=...; empty: none given
+  std::vector<std::string> args;  // extra arguments after --display=headless
+  std::string keys;               // --keys=...; empty: none given
   bool keysGiven = true;
   bool snapAtExit = true;
-  std::string clock = "00:00:00.00";   // --clock; empty: none
-  std::string workDir;                 // empty: a fresh temporary directory
+  std::string clock = "00:00:00.00";         // --clock; empty: none
+  std::string workDir;                       // empty: a fresh temporary directory
   std::map<std::string, std::string> files;  // files to create in workDir first
   int timeoutSeconds = 60;
 };
 
 struct RunOutcome {
-  int exitCode = -1;      // -1 when it timed out or died of a signal
+  int exitCode = -1;  // -1 when it timed out or died of a signal
   int signal = 0;
   bool timedOut = false;
   std::string out, err;
