@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// Decodes the UTF-8 character at text[i] and moves i past it; a malformed
+// sequence gives nullopt and moves i past its first byte only.
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& i);
 
 // Converts UTF-8 text to CP437. Characters without a CP437 form become '?'.
 std::string Utf8ToCp437(std::string_view utf8);

@@ -90,37 +90,6 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 character at text[i]; advances i. Returns nullopt on a
-// malformed sequence.
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  int extra = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + static_cast<size_t>(extra) >= text.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
-}
-
 }  // namespace
 
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {

@@ -230,34 +230,6 @@ char LetterOf(const SDL_Keysym& key) {
   return 0;
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; nullopt for a bad one.
-std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  int extra = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1Fu;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0Fu;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07u;
-  } else {
-    return std::nullopt;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size()) return std::nullopt;
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3Fu);
-    ++i;
-  }
-  return cp;
-}
-
 class WindowDisplay final : public Display {
  public:
   explicit WindowDisplay(std::string title) : title_(std::move(title)) {}
@@ -640,7 +612,7 @@ void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key) {
 void WindowDisplay::HandleText(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
-    const std::optional<char32_t> cp = NextCodePoint(utf8, i);
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
     if (!cp) continue;
     const int code = UnicodeToCp437(*cp);
     if (code > 0 && code < 256) PostKey(static_cast<uint8_t>(code));
