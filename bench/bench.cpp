@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "console.h"
-#include "demand.h"
-#include "display.h"
-#include "fonts.h"
-#include "graphics.h"
-#include "law_of_large_numbers.h"
-#include "machine.h"
-#include "many_experiments.h"
-#include "poker_model.h"
-#include "random.h"
-#include "runtest_state.h"
+#include "park/demand.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/random.h"
+#include "stat/poker/poker_model.h"
+#include "stat/runtest/law_of_large_numbers.h"
+#include "stat/runtest/many_experiments.h"
+#include "stat/runtest/runtest_state.h"
 
 namespace {
 

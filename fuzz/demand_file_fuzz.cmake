@@ -1,5 +1,4 @@
 add_executable(demand_file_fuzz demand_file_fuzz.cpp)
 target_link_libraries(demand_file_fuzz PRIVATE kolvarin_park)
-target_include_directories(demand_file_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/platform)
 target_compile_options(demand_file_fuzz PRIVATE ${KOLVARIN_FUZZ_FLAGS})
 target_link_options(demand_file_fuzz PRIVATE ${KOLVARIN_FUZZ_FLAGS})

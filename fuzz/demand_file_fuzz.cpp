@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "demand.h"
-#include "machine.h"
+#include "park/demand.h"
+#include "platform/machine.h"
 
 namespace {
 std::string FilePath() {

@@ -1,4 +1,4 @@
-#include "demand.h"
+#include "park/demand.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <array>
 #include <cerrno>
 
-#include "random.h"
-#include "runtime.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
 
 namespace {
 

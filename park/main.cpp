@@ -1,5 +1,5 @@
-#include "park_program.h"
-#include "runtime.h"
+#include "park/park_program.h"
+#include "platform/runtime.h"
 
 int main(int argc, char** argv) {
   return RunProgram(argc, argv, ParkProgramInfo(), ParkMain);

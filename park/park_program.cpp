@@ -1,12 +1,12 @@
-#include "park_program.h"
+#include "park/park_program.h"
 
-#include "console.h"
-#include "cp437.h"
-#include "demand.h"
-#include "printer.h"
-#include "random.h"
-#include "week_list.h"
-#include "year_animation.h"
+#include "park/demand.h"
+#include "park/printer.h"
+#include "park/week_list.h"
+#include "park/year_animation.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/random.h"
 
 ProgramInfo ParkProgramInfo() {
   return ProgramInfo{

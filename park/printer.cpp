@@ -1,4 +1,4 @@
-#include "printer.h"
+#include "park/printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
 extern char** environ;
 

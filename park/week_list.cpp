@@ -1,6 +1,6 @@
-#include "week_list.h"
+#include "park/week_list.h"
 
-#include "console.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "demand.h"
-#include "printer.h"
+#include "park/demand.h"
+#include "park/printer.h"
 
 enum class ListTarget { Screen, Printer };
 

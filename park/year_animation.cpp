@@ -1,10 +1,10 @@
-#include "year_animation.h"
+#include "park/year_animation.h"
 
 #include <array>
 #include <string>
 
-#include "console.h"
-#include "graphics.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
 
 namespace {
 

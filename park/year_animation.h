@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "demand.h"
+#include "park/demand.h"
 
 // Fills level block k of weekday d (1 Monday .. 6 Saturday) in the colour.
 void DrawLevel(int d, int k, int colour);

@@ -1,12 +1,12 @@
-#include "console.h"
+#include "platform/console.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "clock.h"
-#include "machine.h"
-#include "runtime.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
 
 namespace {
 

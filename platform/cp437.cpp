@@ -1,8 +1,8 @@
-#include "cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 
-#include "cp437_table.h"
+#include "platform/cp437_table.h"
 
 char32_t Cp437ToUnicode(uint8_t code) {
   return code == 0 ? U' ' : kCp437ToUnicode[code];

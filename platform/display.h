@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "console.h"
+#include "platform/console.h"
 
 struct Rgb {
   uint8_t r, g, b;

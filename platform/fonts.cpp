@@ -2,7 +2,7 @@
 // the ".CHR" files (format in docs/chr-format.md), metrics and drawing. The
 // glyph tables behind VgaGlyph() and BitmapGlyph() are generated at build time.
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <algorithm>
 #include <array>

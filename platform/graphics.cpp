@@ -1,13 +1,13 @@
-#include "graphics.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
-#include "fonts.h"
-#include "machine.h"
-#include "runtime.h"
+#include "platform/fonts.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
 
 namespace {
 

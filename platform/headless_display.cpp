@@ -1,6 +1,6 @@
 // A display without a window: frames are kept only for snapshots, keys come
 // only from the keyboard script, and time is virtual.
-#include "display.h"
+#include "platform/display.h"
 
 namespace {
 class HeadlessDisplay final : public Display {

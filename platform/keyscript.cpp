@@ -1,10 +1,10 @@
-#include "keyscript.h"
+#include "platform/keyscript.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

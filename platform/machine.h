@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "display.h"
-#include "keyscript.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/keyscript.h"
 
 enum class Adapter { Vga, Ega, None };
 

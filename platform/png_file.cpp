@@ -1,11 +1,11 @@
-#include "png_file.h"
+#include "platform/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 const Palette kStandardPalette{{{0x00, 0x00, 0x00},
                                 {0x00, 0x00, 0xAA},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "platform/display.h"
 
 // Writes width x height colour indexes with the given palette; false on failure.
 bool WriteIndexedPng(const std::string& path, int width, int height,

@@ -1,4 +1,4 @@
-#include "runtime.h"
+#include "platform/runtime.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,11 @@
 #include <map>
 #include <sstream>
 
-#include "clock.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "machine.h"
-#include "png_file.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/png_file.h"
 
 #ifndef KOLVARIN_VERSION
 #define KOLVARIN_VERSION "1.0.0"

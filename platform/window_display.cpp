@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "cp437.h"
-#include "display.h"
-#include "png_file.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/png_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "edition.h"
-#include "runtime.h"
-#include "shell.h"
+#include "platform/runtime.h"
+#include "stat/edition.h"
+#include "stat/shell.h"
 
 int main(int argc, char** argv) {
   const ProgramInfo info{

@@ -1,17 +1,17 @@
-#include "shell.h"
+#include "stat/shell.h"
 
 #include <cstdint>
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "menu.h"
-#include "poker/poker_menu.h"
-#include "runtest/runtest_menu.h"
-#include "runtime.h"
-#include "screen.h"
-#include "title_screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "stat/poker/poker_menu.h"
+#include "stat/runtest/runtest_menu.h"
+#include "stat/title_screen.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "title_screen.h"
+#include "stat/title_screen.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "console.h"
-#include "graphics.h"
-#include "random.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "toolkit/screen.h"
 
 namespace {
 

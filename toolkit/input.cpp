@@ -1,15 +1,15 @@
-#include "input.h"
+#include "toolkit/input.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "cp437.h"
-#include "menu.h"
-#include "runtime.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/runtime.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
 
 namespace {
 

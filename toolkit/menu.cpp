@@ -1,12 +1,12 @@
-#include "menu.h"
+#include "toolkit/menu.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "runtime.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "prompt.h"
+#include "toolkit/prompt.h"
 
 #include <algorithm>
 #include <array>
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
 
 namespace {
 

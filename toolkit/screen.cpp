@@ -1,9 +1,9 @@
-#include "screen.h"
+#include "toolkit/screen.h"
 
 #include <cmath>
 #include <string>
 
-#include "console.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "cp437_table.h"
+#include "platform/cp437_table.h"
 
 namespace {
 
@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     out << "// Generated at build time by kolvarin_glyphgen from "
         << std::filesystem::path(vgaPath).filename().string() << " and "
         << std::filesystem::path(bitmapPath).filename().string() << ". Do not edit.\n"
-        << "#include <array>\n#include <cstdint>\n\n#include \"fonts.h\"\n\nnamespace {\n\n";
+        << "#include <array>\n#include <cstdint>\n\n#include \"platform/fonts.h\"\n\nnamespace "
+           "{\n\n";
     WriteTable(out, "kVgaGlyphs", vga);
     out << "\n";
     WriteTable(out, "kBitmapGlyphs", bitmap);

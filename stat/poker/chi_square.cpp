@@ -1,14 +1,14 @@
-#include "chi_square.h"
+#include "stat/poker/chi_square.h"
 
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "edition.h"
-#include "poker_keys.h"
-#include "prompt.h"
-#include "result_table.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "stat/edition.h"
+#include "stat/poker/poker_keys.h"
+#include "stat/poker/result_table.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "poker_model.h"
+#include "stat/poker/poker_model.h"
 
 // Below this many throws the test refuses.
 inline constexpr int16_t kChiSquareMinThrows = 100;

@@ -1,17 +1,17 @@
-#include "frequency_diagram.h"
+#include "stat/poker/frequency_diagram.h"
 
 #include <cmath>
 #include <new>
 #include <optional>
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "edition.h"
-#include "graphics.h"
-#include "poker_keys.h"
-#include "prompt.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "stat/edition.h"
+#include "stat/poker/poker_keys.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "poker_model.h"
+#include "stat/poker/poker_model.h"
 
 // Pixels per throw: the expected "one pair" bar gets 3/5 of the screen
 // height, 2/5 below 100 throws.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console.h"
+#include "platform/console.h"
 
 inline constexpr uint8_t kEscapeKey = 27;
 

@@ -1,20 +1,20 @@
-#include "poker_menu.h"
+#include "stat/poker/poker_menu.h"
 
 #include <array>
 #include <string>
 
-#include "chi_square.h"
-#include "console.h"
-#include "cp437.h"
-#include "frequency_diagram.h"
-#include "graphics.h"
-#include "input.h"
-#include "menu.h"
-#include "poker_model.h"
-#include "prompt.h"
-#include "random.h"
-#include "result_table.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "stat/poker/chi_square.h"
+#include "stat/poker/frequency_diagram.h"
+#include "stat/poker/poker_model.h"
+#include "stat/poker/result_table.h"
+#include "toolkit/input.h"
+#include "toolkit/menu.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "poker_model.h"
+#include "stat/poker/poker_model.h"
 
 #include <cmath>
 
-#include "cp437.h"
-#include "random.h"
+#include "platform/cp437.h"
+#include "platform/random.h"
 
 int16_t RandomFace(PokerTestState& test, int16_t n) {
   if (test.generator == GeneratorKind::Internal)

@@ -1,13 +1,13 @@
-#include "result_table.h"
+#include "stat/poker/result_table.h"
 
 #include <array>
 #include <string>
 
-#include "console.h"
-#include "edition.h"
-#include "poker_keys.h"
-#include "prompt.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "stat/edition.h"
+#include "stat/poker/poker_keys.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "poker_model.h"
+#include "stat/poker/poker_model.h"
 
 // Box-drawing glyphs of code page 437.
 enum BoxGlyph : uint8_t {

@@ -1,13 +1,13 @@
-#include "law_of_large_numbers.h"
+#include "stat/runtest/law_of_large_numbers.h"
 
 #include <array>
 #include <string>
 
-#include "console.h"
-#include "edition.h"
-#include "graphics.h"
-#include "prompt.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "stat/edition.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtest_state.h"
+#include "stat/runtest/runtest_state.h"
 
 // Draws the chart until M or Escape, anew on V; returns in text mode.
 void LawOfLargeNumbersChart(RunTestState& state);

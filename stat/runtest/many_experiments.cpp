@@ -1,15 +1,15 @@
-#include "many_experiments.h"
+#include "stat/runtest/many_experiments.h"
 
 #include <algorithm>
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "edition.h"
-#include "graphics.h"
-#include "input.h"
-#include "prompt.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "stat/edition.h"
+#include "toolkit/input.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

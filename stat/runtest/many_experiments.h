@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtest_state.h"
+#include "stat/runtest/runtest_state.h"
 
 // Asks for N, then shows batch after batch until M or Escape; returns in text mode.
 void ManyExperimentsScreen(RunTestState& state);

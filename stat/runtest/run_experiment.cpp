@@ -1,11 +1,11 @@
-#include "run_experiment.h"
+#include "stat/runtest/run_experiment.h"
 
 #include <algorithm>
 
-#include "console.h"
-#include "cp437.h"
-#include "edition.h"
-#include "random.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/random.h"
+#include "stat/edition.h"
 
 namespace {
 

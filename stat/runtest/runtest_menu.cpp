@@ -1,15 +1,15 @@
-#include "runtest_menu.h"
+#include "stat/runtest/runtest_menu.h"
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "law_of_large_numbers.h"
-#include "many_experiments.h"
-#include "menu.h"
-#include "random.h"
-#include "runtest_state.h"
-#include "screen.h"
-#include "single_experiments.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "stat/runtest/law_of_large_numbers.h"
+#include "stat/runtest/many_experiments.h"
+#include "stat/runtest/runtest_state.h"
+#include "stat/runtest/single_experiments.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
 
 namespace {
 

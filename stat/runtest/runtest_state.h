@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "run_experiment.h"
+#include "stat/runtest/run_experiment.h"
 
 struct RunTestState {
   RunStatistics stats;          // the current series of single experiments or batch

@@ -1,12 +1,12 @@
-#include "single_experiments.h"
+#include "stat/runtest/single_experiments.h"
 
 #include <string>
 
-#include "console.h"
-#include "graphics.h"
-#include "many_experiments.h"
-#include "prompt.h"
-#include "screen.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "stat/runtest/many_experiments.h"
+#include "toolkit/prompt.h"
+#include "toolkit/screen.h"
 
 namespace {
 

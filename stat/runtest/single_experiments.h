@@ -2,7 +2,7 @@
 // screen, closed by the histogram of the series.
 #pragma once
 
-#include "runtest_state.h"
+#include "stat/runtest/runtest_state.h"
 
 // Returns in text mode with the normal cursor.
 void SingleExperiments(RunTestState& state);

@@ -1,5 +1,5 @@
 // The demand file reader and the simulation of one weekday, in process.
-#include "demand.h"
+#include "park/demand.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "headless_machine.h"
-#include "park_reference.h"
-#include "random.h"
-#include "run_program.h"
+#include "platform/random.h"
+#include "tests/park/park_reference.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

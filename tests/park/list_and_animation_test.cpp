@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "clock.h"
-#include "headless_machine.h"
-#include "park_reference.h"
-#include "printer.h"
-#include "random.h"
-#include "run_program.h"
-#include "week_list.h"
-#include "year_animation.h"
+#include "park/printer.h"
+#include "park/week_list.h"
+#include "park/year_animation.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "tests/park/park_reference.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "park_reference.h"
-#include "run_program.h"
+#include "tests/park/park_reference.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 

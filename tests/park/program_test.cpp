@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics.h"
-#include "headless_machine.h"
-#include "park_reference.h"
-#include "run_program.h"
+#include "platform/graphics.h"
+#include "tests/park/park_reference.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

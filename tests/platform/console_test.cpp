@@ -1,9 +1,9 @@
-#include "console.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 
-#include "cp437.h"
-#include "headless_machine.h"
+#include "platform/cp437.h"
+#include "tests/platform/headless_machine.h"
 
 TEST(Console, StartsWithTheColoursOfTheCellUnderTheCursor) {
   StartHeadless();

@@ -2,10 +2,10 @@
 // keys, a graphics screen, and the failure paths, chosen by the first key.
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "runtime.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
 
 namespace {
 

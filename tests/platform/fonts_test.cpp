@@ -1,7 +1,7 @@
 // The glyph tables, the stroked fonts generated at build time, the ".CHR"
 // reader, and text metrics and placement.
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

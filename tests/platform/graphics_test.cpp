@@ -1,8 +1,8 @@
-#include "graphics.h"
+#include "platform/graphics.h"
 
 #include <gtest/gtest.h>
 
-#include "headless_machine.h"
+#include "tests/platform/headless_machine.h"
 
 namespace {
 void Open(Adapter adapter = Adapter::Vga) {

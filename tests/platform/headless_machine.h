@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "clock.h"
-#include "keyscript.h"
-#include "machine.h"
+#include "platform/clock.h"
+#include "platform/keyscript.h"
+#include "platform/machine.h"
 
 inline void StartHeadless(const std::string& script = "") {
   M() = Machine{};

@@ -1,4 +1,4 @@
-#include "keyscript.h"
+#include "platform/keyscript.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 TEST(Program, SnapshotsInTextMode) {
   RunOptions o;

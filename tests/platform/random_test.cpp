@@ -1,8 +1,8 @@
-#include "random.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 TEST(Random, FirstDrawsFromSeedZero) {
   RandSeed = 0;

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "demand.h"
-#include "machine.h"
-#include "run_program.h"
+#include "park/demand.h"
+#include "platform/machine.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "input.h"
+#include "toolkit/input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "toolkit_test_util.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "tests/toolkit/toolkit_test_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menu.h"
+#include "toolkit/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "cp437.h"
-#include "toolkit_test_util.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "tests/toolkit/toolkit_test_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "prompt.h"
+#include "toolkit/prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "toolkit_test_util.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "tests/toolkit/toolkit_test_util.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "console.h"
-#include "headless_machine.h"
+#include "platform/console.h"
+#include "tests/platform/headless_machine.h"
 
 // Runs body on a fresh headless machine with the key script; returns the exit
 // code when the body ends the program (Halt, or 124 when it waits for a key

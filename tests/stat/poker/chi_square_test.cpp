@@ -1,14 +1,14 @@
 // The chi-square test's statistic, critical values and verdicts.
-#include "chi_square.h"
+#include "stat/poker/chi_square.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "console.h"
-#include "poker_model.h"
-#include "poker_reference.h"
-#include "random.h"
+#include "platform/console.h"
+#include "platform/random.h"
+#include "stat/poker/poker_model.h"
+#include "tests/stat/poker/poker_reference.h"
 
 namespace {
 

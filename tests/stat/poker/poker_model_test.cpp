@@ -1,13 +1,13 @@
 // The poker test's model: the generators, the pair count, the simulation and
 // the expected counts.
-#include "poker_model.h"
+#include "stat/poker/poker_model.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "poker_reference.h"
-#include "random.h"
+#include "platform/random.h"
+#include "tests/stat/poker/poker_reference.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "poker_reference.h"
-#include "run_program.h"
+#include "tests/stat/poker/poker_reference.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

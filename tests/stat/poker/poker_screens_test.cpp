@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "chi_square.h"
-#include "console.h"
-#include "cp437.h"
-#include "frequency_diagram.h"
-#include "graphics.h"
-#include "headless_machine.h"
-#include "result_table.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "stat/poker/chi_square.h"
+#include "stat/poker/frequency_diagram.h"
+#include "stat/poker/result_table.h"
+#include "tests/platform/headless_machine.h"
 
 namespace {
 

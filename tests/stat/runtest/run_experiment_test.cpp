@@ -1,16 +1,16 @@
 // The coin-toss experiment and its totals, against toss sequences forced by
 // seeds that the test finds with its own copy of the generator.
-#include "runtest/run_experiment.h"
+#include "stat/runtest/run_experiment.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "coin_model.h"
-#include "console.h"
-#include "headless_machine.h"
-#include "random.h"
+#include "platform/console.h"
+#include "platform/random.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/stat/runtest/coin_model.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "coin_model.h"
-#include "run_program.h"
+#include "tests/stat/runtest/coin_model.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

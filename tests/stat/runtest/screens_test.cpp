@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "graphics.h"
-#include "headless_machine.h"
-#include "random.h"
-#include "runtest/law_of_large_numbers.h"
-#include "runtest/many_experiments.h"
-#include "runtest/runtest_state.h"
-#include "runtest/single_experiments.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "stat/runtest/law_of_large_numbers.h"
+#include "stat/runtest/many_experiments.h"
+#include "stat/runtest/runtest_state.h"
+#include "stat/runtest/single_experiments.h"
+#include "tests/platform/headless_machine.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "graphics.h"
-#include "headless_machine.h"
-#include "run_program.h"
-#include "title_lines.h"
+#include "platform/graphics.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/stat/shell/title_lines.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The shell in-process: the dispatch of the main menu (with stand-ins for the
 // run test and the poker test) and the title screen's picture.
-#include "shell.h"
+#include "stat/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "cp437.h"
-#include "graphics.h"
-#include "headless_machine.h"
-#include "poker/poker_menu.h"
-#include "random.h"
-#include "runtest/runtest_menu.h"
-#include "title_lines.h"
-#include "title_screen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "stat/poker/poker_menu.h"
+#include "stat/runtest/runtest_menu.h"
+#include "stat/title_screen.h"
+#include "tests/platform/headless_machine.h"
+#include "tests/stat/shell/title_lines.h"
 
 namespace {
 
