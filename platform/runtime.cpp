@@ -299,11 +299,13 @@ void TakeSnapshot() {
   throw ProgramEnd{code, true};
 }
 
-[[noreturn]] void RunError(int code, std::string_view location) {
+[[noreturn]] void RunError(int code, std::string_view location, std::string_view detail) {
   const std::string message =
       "Runtime error " + std::to_string(code) + " at " + std::string(location) + ".";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message.c_str());
+  if (!detail.empty())
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
   throw ProgramEnd{code, false};
 }
 

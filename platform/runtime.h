@@ -27,7 +27,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
 [[noreturn]] void Halt(int code);
 
 // "Runtime error N at LOCATION." on the screen and on standard error, exit N.
-[[noreturn]] void RunError(int code, std::string_view location);
+// A detail (UTF-8), when given, follows on standard error as one more line that
+// says in plain words what failed.
+[[noreturn]] void RunError(int code, std::string_view location, std::string_view detail = {});
 
 // The value of an extra option, or empty when it was not given.
 std::string ProgramOption(std::string_view name);
