@@ -18,8 +18,10 @@
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/headless_session.h"
 #include "platform/machine.h"
 #include "platform/random.h"
+#include "platform/window_display.h"
 #include "stat/poker/poker_model.h"
 #include "stat/runtest/law_of_large_numbers.h"
 #include "stat/runtest/many_experiments.h"
@@ -31,10 +33,7 @@ void StartGraphics() {
   static bool started = false;
   if (started) return;
   started = true;
-  M().display = OpenHeadlessDisplay();
-  M().headless = true;
-  UseVirtualTime(true);
-  M().fontDir = KOLVARIN_FONT_DIR;
+  StartHeadlessSession("", KOLVARIN_FONT_DIR);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
 }
@@ -179,7 +178,7 @@ void StrokedTextLine(benchmark::State& state) {
 
 void WindowTextPresent(benchmark::State& state) {
   std::string error;
-  static std::unique_ptr<Display> window = OpenWindowDisplay("Kolvarin benchmark", error);
+  static std::unique_ptr<Display> window = OpenWindowDisplay({"Kolvarin benchmark"}, error);
   if (!window) {
     state.SkipWithError(("no window display: " + error).c_str());
     return;

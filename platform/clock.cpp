@@ -4,10 +4,9 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/machine.h"
+
 namespace {
-std::optional<TimeOfDay> frozen;
-bool virtualTime = false;
-int64_t virtualMs = 0;
 const auto startTime = std::chrono::steady_clock::now();
 
 bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
@@ -20,7 +19,7 @@ bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
 }  // namespace
 
 TimeOfDay CurrentTimeOfDay() {
-  if (frozen) return *frozen;
+  if (const auto& frozen = M().clock.frozen) return *frozen;
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
@@ -31,7 +30,7 @@ TimeOfDay CurrentTimeOfDay() {
 }
 
 void FreezeClock(const TimeOfDay& t) {
-  frozen = t;
+  M().clock.frozen = t;
 }
 
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
@@ -44,18 +43,18 @@ std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
 }
 
 int64_t ProgramTimeMs() {
-  if (virtualTime) return virtualMs;
+  if (M().clock.virtualTime) return M().clock.virtualMs;
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                startTime)
       .count();
 }
 
 void UseVirtualTime(bool on) {
-  virtualTime = on;
+  M().clock.virtualTime = on;
 }
 void AdvanceVirtualTime(int64_t ms) {
-  virtualMs += ms;
+  M().clock.virtualMs += ms;
 }
 void SetVirtualTime(int64_t ms) {
-  virtualMs = ms;
+  M().clock.virtualMs = ms;
 }

@@ -4,14 +4,21 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "platform/console_break.h"
 #include "platform/machine.h"
-#include "platform/runtime.h"
+#include "platform/presentation.h"
 
 namespace {
 
+// The picture changed: shown within a frame. A signal is noticed here too, so
+// that a long drawing loop ends at once on SIGTERM or Ctrl+C.
+void Changed() {
+  NoticeSignals();
+  Touch();
+}
+
 Cell& At(int col, int row) {
-  return M().cells[static_cast<size_t>((row - 1) * kScreenColumns + (col - 1))];
+  return M().cells[CellIndex(col, row)];
 }
 
 void ScrollUp() {
@@ -56,6 +63,8 @@ void PutChar(uint8_t ch) {
 }  // namespace
 
 TextMemory& VideoMemory() {
+  // The caller may write: a KeyPressed loop must show what it wrote.
+  M().dirty = true;
   return M().cells;
 }
 
@@ -77,13 +86,13 @@ void ClrScr() {
   m.cells.fill(Cell{' ', m.attr});
   m.cursorX = 1;
   m.cursorY = 1;
-  Touch();
+  Changed();
 }
 
 void ClrEol() {
   Machine& m = M();
   for (int col = m.cursorX; col <= kScreenColumns; ++col) At(col, m.cursorY) = Cell{' ', m.attr};
-  Touch();
+  Changed();
 }
 
 void TextColor(int color) {
@@ -111,10 +120,10 @@ uint8_t TextAttr() {
 void Write(std::string_view cp437) {
   CheckPendingSignals();
   for (char c : cp437) PutChar(static_cast<uint8_t>(c));
-  Touch();
+  Changed();
 }
 
-void ConsoleWriteRaw(std::string_view cp437) {
+void WriteRaw(std::string_view cp437) {
   for (char c : cp437) PutChar(static_cast<uint8_t>(c));
   Touch();
 }
@@ -122,7 +131,7 @@ void ConsoleWriteRaw(std::string_view cp437) {
 void WriteChar(uint8_t ch) {
   CheckPendingSignals();
   PutChar(ch);
-  Touch();
+  Changed();
 }
 
 std::string IntStr(int64_t value, int width) {
@@ -172,107 +181,29 @@ void WriteLn(std::string_view cp437) {
   WriteLn();
 }
 
-bool KeyPressed() {
-  Machine& m = M();
-  if (ServiceInput()) return true;
-  if (m.headless) {
-    AdvanceVirtualTime(1);
-    if (m.scriptExhausted && ProgramTimeMs() - m.scriptExhaustedAt >= 10'000) {
-      std::fputs("end of keyboard script\n", stderr);
-      Halt(124);
-    }
-    return ServiceInput();
-  }
-  // A polling loop that drew nothing new sleeps until the next event or
-  // frame; one that draws presents at most once a frame.
-  if (!m.dirty) {
-    // A key or any other event ends the wait at once; the timeout only lets a
-    // loop that polls go on. A loop that keeps finding nothing new waits
-    // longer, so that waiting costs next to nothing.
-    m.display->WaitEvents(m.idlePolls++ < 4 ? 16 : 100);
-    const bool key = ServiceInput(false);  // the wait has just taken the events
-    if (key) m.idlePolls = 0;
-    return key;
-  }
-  m.idlePolls = 0;
-  if (ProgramTimeMs() - m.lastPresentMs >= 16) PresentNow();
-  return ServiceInput();
-}
-
-uint8_t ReadKey() {
-  Machine& m = M();
-  for (;;) {
-    if (ServiceInput()) {
-      const uint8_t code = m.keys.front();
-      m.keys.pop_front();
-      return code;
-    }
-    if (m.headless) {
-      if (m.scriptWaitUntil >= 0) {
-        SetVirtualTime(std::max(ProgramTimeMs(), m.scriptWaitUntil));
-        continue;
-      }
-      std::fputs("end of keyboard script\n", stderr);
-      Halt(124);
-    }
-    PresentNow();
-    int timeout = -1;
-    if (m.scriptWaitUntil >= 0)
-      timeout = static_cast<int>(std::max<int64_t>(0, m.scriptWaitUntil - ProgramTimeMs()));
-    m.display->WaitEvents(timeout);
-  }
-}
-
-void ReadLn() {
-  std::string line;
-  for (;;) {
-    const uint8_t ch = ReadKey();
-    if (ch == 0) {
-      ReadKey();  // the scan code of an extended key
-    } else if (ch == 13) {
-      WriteLn();
-      return;
-    } else if (ch == 8) {
-      if (!line.empty()) {
-        line.pop_back();
-        Write("\b \b");
-      }
-    } else if (ch >= 32 && line.size() < 255) {
-      line.push_back(static_cast<char>(ch));
-      WriteChar(ch);
-    }
-  }
-}
-
-void Delay(int ms) {
-  if (ms <= 0) return;
-  Machine& m = M();
-  CheckPendingSignals();
-  if (m.headless) {
-    AdvanceVirtualTime(ms);
-    return;
-  }
-  // A long wait shows the picture at once; short ones (an animation's pacing)
-  // present at most once a frame.
-  if (ms >= 16 || ProgramTimeMs() - m.lastPresentMs >= 16) PresentNow();
-  const int64_t until = ProgramTimeMs() + ms;
-  for (int64_t now = ProgramTimeMs(); now < until; now = ProgramTimeMs()) {
-    m.display->WaitEvents(static_cast<int>(until - now));
-    CheckPendingSignals();
-  }
-}
-
-void UpdateScreen() {
-  PresentNow();
-  if (M().snapUpdates) TakeSnapshot();
-}
-
 void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
   M().cursorStart = startLine;
   M().cursorEnd = endLine;
-  Touch();
+  Changed();
 }
 
-void DosFlushKeyboard() {
-  M().keys.clear();
+[[noreturn]] void BreakProgram() {
+  Machine& m = M();
+  m.input.breakRequested = false;
+  breakSignal = 0;
+  WriteRaw("^C\r\n");
+  std::fputs("^C\n", stderr);
+  throw ProgramEnd{255, false};
+}
+
+void CheckPendingSignals() {
+  Machine& m = M();
+  // SIGTERM and SIGHUP end the program at once, with the shell's code for them.
+  if (terminateSignal) throw ProgramEnd{128 + static_cast<int>(terminateSignal), false};
+  if (m.input.closeRequested) throw ProgramEnd{255, false};
+  if (m.input.breakRequested || breakSignal) BreakProgram();
+}
+
+void NoticeSignals() {
+  if (terminateSignal || breakSignal) CheckPendingSignals();
 }

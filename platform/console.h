@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ struct Cell {
 // The text screen's memory, row by row: cell (col, row) is at
 // (row - 1) * 80 + (col - 1). Direct writes change neither cursor nor colours.
 using TextMemory = std::array<Cell, kScreenColumns * kScreenRows>;
+constexpr size_t CellIndex(int col, int row) {
+  return static_cast<size_t>((row - 1) * kScreenColumns + (col - 1));
+}
+// Direct access to the cells; the screen counts as changed.
 TextMemory& VideoMemory();
 
 void GotoXY(int x, int y);  // a position off the screen is ignored
@@ -63,6 +68,8 @@ void WriteInt(int32_t value, int width = 0);
 void WriteReal(double value, int width, int decimals);
 void WriteLn();
 void WriteLn(std::string_view cp437);
+// Write without looking at breaks: for the notice of a break itself.
+void WriteRaw(std::string_view cp437);
 
 // Number formatting as Write does it: right-aligned with blanks in the width,
 // never cut. Reals in fixed point with "."; halves round away from zero.

@@ -1,67 +1,62 @@
-// The one interface that every display implements. The console and the
-// graphics device hand a display whole frames: cells in text mode, pixels in
-// graphics mode. A display reports keys, the close button and a break through
-// the functions at the end of this header.
+// The one interface that every display implements (window, headless, ...).
+// The platform hands a display whole frames: cells in text mode, pixels in
+// graphics mode. While it waits, a display reports keys, a break and the close
+// button into the input record it is given.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <span>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/picture.h"
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-using Palette = std::array<Rgb, 16>;
-// The standard 16-colour palette.
-extern const Palette kStandardPalette;
-
-struct TextFrame {
-  const TextMemory* cells = nullptr;
-  int cursorX = 1;  // 1-based
-  int cursorY = 1;
-  uint8_t cursorStart = 13;  // scan lines of the 16-line cell
-  uint8_t cursorEnd = 14;
-  bool cursorHidden = false;
+// What a display is, so that the platform need not know which one it has.
+struct DisplayTraits {
+  // Program time is the clock's; otherwise it is virtual and a wait passes at
+  // once, moving it on.
+  bool realTime = true;
+  // Someone can type on it; otherwise keys come only from the keyboard script
+  // and a program that waits for more ends.
+  bool ownKeyboard = true;
+  // Present puts the picture before someone's eyes; otherwise presenting is
+  // skipped.
+  bool showsFrames = true;
 };
 
-struct GraphicsFrame {
-  std::span<const uint8_t> pixels;  // width * height colour numbers
-  int width = 640;
-  int height = 480;
-  Palette palette{};  // entry 0 is the background colour
-};
+// What a display reports while it waits, taken by the platform's keyboard.
+struct InputEvents {
+  std::deque<uint8_t> keys;     // character codes; an extended key is 0 and its scan code
+  bool breakRequested = false;  // Ctrl+C, Ctrl+Pause
+  bool closeRequested = false;  // the window's close button, the tab closed
 
-struct Frame {
-  bool graphics = false;
-  TextFrame text;
-  GraphicsFrame image;
+  void Key(uint8_t code) { keys.push_back(code); }
+  void ExtendedKey(uint8_t scanCode) {
+    keys.push_back(0);
+    keys.push_back(scanCode);
+  }
 };
 
 class Display {
  public:
   virtual ~Display() = default;
-  // Shows the frame. Called at most once per frame while the program draws,
-  // and at once when it waits for input.
+  virtual DisplayTraits Traits() const = 0;
+  // Shows the frame. Called at most once a frame while the program draws, and
+  // at once when it waits for input.
   virtual void Present(const Frame& frame) = 0;
-  // Waits until an event arrives or timeoutMs have passed (0: just polls), and
-  // hands keys and other events to the platform. Costs no CPU while waiting.
-  virtual void WaitEvents(int timeoutMs) = 0;
+  // Waits until an event arrives or timeoutMs have passed (-1: without limit,
+  // 0: just looks), reporting what arrived into input. Costs no CPU while it
+  // waits. Only the platform's one wait calls this.
+  virtual void WaitEvents(int timeoutMs, InputEvents& input) = 0;
   virtual void Bell() = 0;
-  // Headless displays run on virtual time.
-  virtual bool Headless() const = 0;
+  // The program has ended and its last screen stays until a key: the display
+  // may say so (a window's title). Nothing to do by default.
+  virtual void ShowEnded() {}
 };
 
-// Window display (SDL2); nullptr when no display server is reachable, with
-// the reason in error.
-std::unique_ptr<Display> OpenWindowDisplay(const std::string& title, std::string& error);
-std::unique_ptr<Display> OpenHeadlessDisplay();
+// What a display is opened with.
+struct DisplayRequest {
+  std::string title;  // UTF-8, for a window's title bar
+};
 
-// Events a display reports.
-void PostKey(uint8_t code);              // a character, or 0 for an extended key...
-void PostExtendedKey(uint8_t scanCode);  // ...which this posts as 0 + scan code
-void PostBreak();                        // Ctrl+C, Ctrl+Pause
-void PostClose();                        // the window's close button
+std::unique_ptr<Display> OpenHeadlessDisplay();

@@ -5,11 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console_break.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
-#include "platform/runtime.h"
+#include "platform/presentation.h"
 
 namespace {
+
+// The picture changed: shown within a frame. A signal is noticed here too, so
+// that a long drawing loop ends at once on SIGTERM or Ctrl+C.
+void Changed() {
+  NoticeSignals();
+  Touch();
+}
 
 // 8 x 8 fill patterns, bit 7 the leftmost pixel; set bits take the fill
 // colour, clear bits the background (pixel value 0).
@@ -31,26 +39,16 @@ constexpr std::array<std::array<uint8_t, 8>, 12> kFillPatterns{{
 // 16-bit line patterns, the top bit first.
 constexpr std::array<uint16_t, 4> kLinePatterns{0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
-struct GraphState {
-  int color = 15;
-  int fillPattern = 1;
-  int fillColor = 15;
-  int lineStyle = 0;
-  uint16_t userPattern = 0xFFFF;
-  TextStyle requested;  // as SetTextStyle was called
-  TextStyle effective;  // what is drawn
-  int horiz = LeftText;
-  int vert = TopText;
-  int result = 0;
-};
-GraphState g;
+GraphSettings& Settings() {
+  return M().graph;
+}
 
 void RequireGraphics() {
   if (M().graphicsOpen) return;
   const char* message = "BGI Error: Graphics not initialized (use InitGraph)";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message);
-  Halt(1);
+  throw ProgramEnd{1, true};
 }
 
 Canvas Screen() {
@@ -66,20 +64,20 @@ void Plot(int x, int y, int colour) {
 }
 
 void ResetSettings() {
-  g = GraphState{};
-  g.requested = g.effective = TextStyle{0, 0, 1};
+  M().graph = GraphSettings{};
   M().bkColor = 0;
 }
 
 // The line in the current colour and style; pixels off the screen are dropped.
 void DrawLine(int x1, int y1, int x2, int y2) {
-  const uint16_t pattern =
-      g.lineStyle == 4 ? g.userPattern : kLinePatterns[static_cast<size_t>(g.lineStyle & 3)];
+  const uint16_t pattern = Settings().lineStyle == 4
+                               ? Settings().userPattern
+                               : kLinePatterns[static_cast<size_t>(Settings().lineStyle & 3)];
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (int i = 0;; ++i) {
-    if (pattern & (0x8000u >> (i & 15))) Plot(x1, y1, g.color);
+    if (pattern & (0x8000u >> (i & 15))) Plot(x1, y1, Settings().color);
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -98,7 +96,7 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   Machine& m = M();
   if (m.adapter == Adapter::None) {
-    g.result = -2;
+    Settings().result = -2;
     driver = -2;
     return;
   }
@@ -112,8 +110,8 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   m.graphicsShown = true;
   m.textLog.clear();
   ResetSettings();
-  g.result = 0;
-  Touch();
+  Settings().result = 0;
+  Changed();
 }
 
 void RestoreCrtMode() {
@@ -135,8 +133,8 @@ void CloseGraph() {
 }
 
 int GraphResult() {
-  const int r = g.result;
-  g.result = 0;
+  const int r = Settings().result;
+  Settings().result = 0;
   return r;
 }
 
@@ -144,7 +142,7 @@ void ClearDevice() {
   RequireGraphics();
   std::fill(M().framebuffer.begin(), M().framebuffer.end(), uint8_t{0});
   M().textLog.clear();
-  Touch();
+  Changed();
 }
 
 int GetMaxX() {
@@ -159,18 +157,18 @@ int GetMaxY() {
 
 void SetColor(int color) {
   RequireGraphics();
-  g.color = color & 15;
+  Settings().color = color & 15;
 }
 
 int GetColor() {
   RequireGraphics();
-  return g.color;
+  return Settings().color;
 }
 
 void SetBkColor(int color) {
   RequireGraphics();
   M().bkColor = color & 15;
-  Touch();
+  Changed();
 }
 
 int GetBkColor() {
@@ -180,61 +178,65 @@ int GetBkColor() {
 
 void SetFillStyle(int pattern, int color) {
   RequireGraphics();
-  g.fillPattern = (pattern >= 0 && pattern < static_cast<int>(kFillPatterns.size())) ? pattern : 1;
-  g.fillColor = color & 15;
+  Settings().fillPattern =
+      (pattern >= 0 && pattern < static_cast<int>(kFillPatterns.size())) ? pattern : 1;
+  Settings().fillColor = color & 15;
 }
 
 void SetLineStyle(int style, uint16_t pattern, int /*thickness*/) {
   RequireGraphics();
-  g.lineStyle = (style >= 0 && style <= 4) ? style : 0;
-  g.userPattern = pattern;
+  Settings().lineStyle = (style >= 0 && style <= 4) ? style : 0;
+  Settings().userPattern = pattern;
 }
 
 void SetTextStyle(int font, int direction, int size) {
   RequireGraphics();
-  g.requested = TextStyle{font, direction, size};
-  g.effective = g.requested;
+  Settings().requested = TextStyle{font, direction, size};
+  Settings().effective = Settings().requested;
   if (font >= 1 && font <= 3) {
-    if (!StrokeFontAvailable(font, FontDirectory())) g.effective = TextStyle{0, direction, 1};
+    if (!StrokeFontAvailable(font, M().fontDir)) Settings().effective = TextStyle{0, direction, 1};
   } else if (font != 0) {
-    g.effective = TextStyle{0, direction, 1};
+    Settings().effective = TextStyle{0, direction, 1};
   }
-  if (g.effective.font == 0 && g.effective.size < 1) g.effective.size = 1;
-  if (g.effective.font != 0 && g.effective.size == 0) g.effective.size = 4;
+  if (Settings().effective.font == 0 && Settings().effective.size < 1)
+    Settings().effective.size = 1;
+  if (Settings().effective.font != 0 && Settings().effective.size == 0)
+    Settings().effective.size = 4;
 }
 
 void SetTextJustify(int horiz, int vert) {
   RequireGraphics();
-  g.horiz = horiz;
-  g.vert = vert;
+  Settings().horiz = horiz;
+  Settings().vert = vert;
 }
 
 void OutTextXY(int x, int y, std::string_view cp437) {
   RequireGraphics();
   Machine& m = M();
-  const bool fellBack = g.requested.font != g.effective.font;
-  m.textLog.push_back(TextLogEntry{x, y, g.effective.font, g.requested.direction,
-                                   fellBack ? 1 : g.requested.size, g.horiz, g.vert, g.color,
-                                   std::string(cp437)});
+  const bool fellBack = Settings().requested.font != Settings().effective.font;
+  m.textLog.push_back(TextLogEntry{x, y, Settings().effective.font, Settings().requested.direction,
+                                   fellBack ? 1 : Settings().requested.size, Settings().horiz,
+                                   Settings().vert, Settings().color, std::string(cp437)});
   Canvas canvas = Screen();
-  FontDrawText(canvas, g.effective, g.horiz, g.vert, x, y, cp437, static_cast<uint8_t>(g.color));
-  Touch();
+  FontDrawText(canvas, Settings().effective, Settings().horiz, Settings().vert, x, y, cp437,
+               static_cast<uint8_t>(Settings().color));
+  Changed();
 }
 
 int TextWidth(std::string_view cp437) {
   RequireGraphics();
-  return FontTextWidth(g.effective, cp437);
+  return FontTextWidth(Settings().effective, cp437);
 }
 
 int TextHeight(std::string_view cp437) {
   RequireGraphics();
-  return FontTextHeight(g.effective, cp437);
+  return FontTextHeight(Settings().effective, cp437);
 }
 
 void PutPixel(int x, int y, int color) {
   RequireGraphics();
   Plot(x, y, color);
-  Touch();
+  Changed();
 }
 
 int GetPixel(int x, int y) {
@@ -248,7 +250,7 @@ int GetPixel(int x, int y) {
 void Line(int x1, int y1, int x2, int y2) {
   RequireGraphics();
   DrawLine(x1, y1, x2, y2);
-  Touch();
+  Changed();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
@@ -257,7 +259,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   DrawLine(x2, y1, x2, y2);
   DrawLine(x2, y2, x1, y2);
   DrawLine(x1, y2, x1, y1);
-  Touch();
+  Changed();
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
@@ -269,14 +271,14 @@ void Bar(int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, m.width - 1);
   y2 = std::min(y2, m.height - 1);
-  const auto& pattern = kFillPatterns[static_cast<size_t>(g.fillPattern)];
-  const auto colour = static_cast<uint8_t>(g.fillColor);
+  const auto& pattern = kFillPatterns[static_cast<size_t>(Settings().fillPattern)];
+  const auto colour = static_cast<uint8_t>(Settings().fillColor);
   for (int y = y1; y <= y2; ++y) {
     uint8_t* row = &m.framebuffer[static_cast<size_t>(y) * static_cast<size_t>(m.width)];
     const uint8_t bits = pattern[static_cast<size_t>(y & 7)];
     for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? colour : uint8_t{0};
   }
-  Touch();
+  Changed();
 }
 
 void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
@@ -295,7 +297,7 @@ void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
       DrawLine(x2, y1, x2 + depth, y1 - depth);
     }
   }
-  Touch();
+  Changed();
 }
 
 uint32_t ImageSize(int x1, int y1, int x2, int y2) {
@@ -352,5 +354,5 @@ void PutImage(int x, int y, const Image& image, int op) {
       }
     }
   }
-  Touch();
+  Changed();
 }

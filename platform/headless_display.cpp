@@ -1,14 +1,14 @@
-// A display without a window: frames are kept only for snapshots, keys come
+// A display without a screen: frames are kept only for snapshots, keys come
 // only from the keyboard script, and time is virtual.
 #include "platform/display.h"
 
 namespace {
 class HeadlessDisplay final : public Display {
  public:
+  DisplayTraits Traits() const override { return {false, false, false}; }
   void Present(const Frame&) override {}
-  void WaitEvents(int) override {}
+  void WaitEvents(int, InputEvents&) override {}
   void Bell() override {}
-  bool Headless() const override { return true; }
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
@@ -14,19 +15,16 @@ struct NamedKey {
   uint8_t code;
 };
 
-constexpr std::array<NamedKey, 22> kNamedKeys{{
-    {"Enter", false, 13}, {"Esc", false, 27}, {"BS", false, 8},   {"Tab", false, 9},
-    {"Up", true, 72},     {"Down", true, 80}, {"Left", true, 75}, {"Right", true, 77},
-    {"Home", true, 71},   {"End", true, 79},  {"PgUp", true, 73}, {"PgDn", true, 81},
-    {"Ins", true, 82},    {"Del", true, 83},  {"F1", true, 59},   {"F2", true, 60},
-    {"F3", true, 61},     {"F4", true, 62},   {"F5", true, 63},   {"F6", true, 64},
-    {"F7", true, 65},     {"F8", true, 66},
+constexpr std::array<NamedKey, 24> kNamedKeys{{
+    {"Enter", false, pc::kEnter}, {"Esc", false, pc::kEsc},    {"BS", false, pc::kBackspace},
+    {"Tab", false, pc::kTab},     {"Up", true, pc::kUp},       {"Down", true, pc::kDown},
+    {"Left", true, pc::kLeft},    {"Right", true, pc::kRight}, {"Home", true, pc::kHome},
+    {"End", true, pc::kEnd},      {"PgUp", true, pc::kPgUp},   {"PgDn", true, pc::kPgDn},
+    {"Ins", true, pc::kIns},      {"Del", true, pc::kDel},     {"F1", true, pc::kF1},
+    {"F2", true, pc::kF1 + 1},    {"F3", true, pc::kF1 + 2},   {"F4", true, pc::kF1 + 3},
+    {"F5", true, pc::kF1 + 4},    {"F6", true, pc::kF1 + 5},   {"F7", true, pc::kF1 + 6},
+    {"F8", true, pc::kF1 + 7},    {"F9", true, pc::kF1 + 8},   {"F10", true, pc::kF1 + 9},
 }};
-
-// Scan codes of the letters A..Z on the PC keyboard, for Alt+letter.
-constexpr std::array<uint8_t, 26> kLetterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                   36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                   31, 20, 22, 47, 17, 45, 21, 44};
 
 std::optional<int> ParseNumber(std::string_view digits, int maxValue) {
   if (digits.empty() || digits.size() > 9) return std::nullopt;
@@ -47,10 +45,6 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
       return step;
     }
   }
-  if (token == "F9" || token == "F10") {
-    step.codes = {0, static_cast<uint8_t>(token == "F9" ? 67 : 68)};
-    return step;
-  }
   if (token == "snap") {
     step.kind = ScriptStep::Kind::Snap;
     return step;
@@ -60,7 +54,7 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
     return step;
   }
   if (token.size() == 5 && token.starts_with("Alt-") && token[4] >= 'A' && token[4] <= 'Z') {
-    step.codes = {0, kLetterScanCodes[static_cast<size_t>(token[4] - 'A')]};
+    step.codes = {0, pc::AltLetterScanCode(token[4])};
     return step;
   }
   if (token.size() == 6 && token.starts_with("Ctrl-") && token[5] >= 'A' && token[5] <= 'Z') {
@@ -68,7 +62,7 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
       step.kind = ScriptStep::Kind::Break;  // Ctrl+C is the break key
       return step;
     }
-    step.codes = {static_cast<uint8_t>(token[5] - 'A' + 1)};
+    step.codes = {pc::CtrlLetter(token[5])};
     return step;
   }
   if (token.starts_with("wait ")) {
@@ -128,7 +122,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& erro
       error = "character at position " + std::to_string(start + 1) + " has no CP437 code";
       return std::nullopt;
     }
-    if (code == 3) {
+    if (code == pc::kCtrlC) {
       script.steps.push_back({ScriptStep::Kind::Break, {}, 0});
     } else {
       script.steps.push_back({ScriptStep::Kind::Key, {static_cast<uint8_t>(code)}, 0});

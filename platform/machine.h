@@ -1,15 +1,20 @@
-// The platform's shared state: what the console, the graphics device, the
-// keyboard and the runtime all see. Internal to platform/.
+// The platform's whole state: what the console, the graphics device, the
+// keyboard, the clock and the runtime all see. Internal to platform/; one
+// reset (ResetMachine) gives a fresh machine.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/fonts.h"
 #include "platform/keyscript.h"
 
 enum class Adapter { Vga, Ega, None };
@@ -17,6 +22,26 @@ enum class Adapter { Vga, Ega, None };
 struct TextLogEntry {
   int x, y, font, direction, size, horiz, vert, colour;
   std::string text;  // CP437
+};
+
+// The graphics device's settings, as InitGraph leaves them.
+struct GraphSettings {
+  int color = 15;
+  int fillPattern = 1;
+  int fillColor = 15;
+  int lineStyle = 0;
+  uint16_t userPattern = 0xFFFF;
+  TextStyle requested{0, 0, 1};  // as SetTextStyle was called
+  TextStyle effective{0, 0, 1};  // what is drawn
+  int horiz = 0;                 // left
+  int vert = 2;                  // top
+  int result = 0;
+};
+
+struct ClockState {
+  std::optional<TimeOfDay> frozen;  // --clock
+  bool virtualTime = false;
+  int64_t virtualMs = 0;
 };
 
 struct Machine {
@@ -36,56 +61,51 @@ struct Machine {
   int height = 480;
   std::vector<uint8_t> framebuffer;
   int bkColor = 0;
+  GraphSettings graph;
   std::vector<TextLogEntry> textLog;
+  std::string fontDir;
 
-  // Keyboard.
-  std::deque<uint8_t> keys;
+  // Keyboard: the display's events, the script and what is pending.
+  InputEvents input;
   std::unique_ptr<KeyScript> script;
   size_t scriptPos = 0;
   int64_t scriptWaitUntil = -1;
   bool scriptExhausted = true;
   int64_t scriptExhaustedAt = 0;
+  int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
 
-  // Display and runtime.
+  // Time.
+  ClockState clock;
+
+  // Display and presenting.
   std::unique_ptr<Display> display;
-  bool headless = true;
+  DisplayTraits traits{false, false, false};  // no display yet: nothing shown, virtual time
   int bells = 0;
   int64_t lastPresentMs = -1000;
   bool dirty = true;
-  int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
+
+  // Snapshots.
   int snapCount = 0;
   std::string snapDir = ".";
   bool snapAtExit = false;
   bool snapUpdates = false;  // a snapshot at every UpdateScreen (busy notices)
-  std::string fontDir;
+
+  // The values of a program's own options (--printer=PATH).
+  std::map<std::string, std::string, std::less<>> programOptions;
 };
 
 Machine& M();
+// A fresh machine (the display closed), as at the start of a program.
+void ResetMachine();
 
-// Thrown by Halt, RunError and a break, and caught by RunProgram, so that the
-// end of a program runs through one place: the end snapshot, the last look at
-// the window, the exit code.
+// Set from signal handlers, so outside the machine; ResetMachine clears them.
+extern volatile std::sig_atomic_t breakSignal;      // SIGINT
+extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its number
+
+// The end of a program travels as this exception to the runtime, so that it
+// runs through one place: the end snapshot, the last look at the screen, the
+// exit code.
 struct ProgramEnd {
   int code;
-  bool normal;
+  bool normal;  // Halt or the end of main
 };
-
-// Input service: delivers script steps, notices breaks and closes. Returns
-// true when a key is waiting.
-bool ServiceInput(bool pollDisplay = true);
-// Acts on a pending break, close or termination signal.
-void CheckPendingSignals();
-// Marks the picture changed; presents it when a frame's time has passed.
-void Touch();
-// Presents the current picture now.
-void PresentNow();
-// The current picture.
-Frame CurrentFrame();
-// Writes snap-NNN.txt and snap-NNN.png into the snapshot directory.
-void TakeSnapshot();
-// Ends the program at a break: "^C", a line end, exit code 255.
-[[noreturn]] void BreakProgram();
-// Writes through the console without looking at breaks.
-void ConsoleWriteRaw(std::string_view cp437);
-// Blanks the text screen as a video mode switch does.
-void ResetTextMode();

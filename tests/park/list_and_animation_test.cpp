@@ -156,7 +156,7 @@ int64_t AnimationTime(uint8_t choice, const std::string& keys, const ref::Table&
   } catch (const ProgramEnd& end) {
     ADD_FAILURE() << "ended with " << end.code << " (more keys read than expected)";
   }
-  EXPECT_TRUE(M().keys.empty() && M().scriptPos == M().script->steps.size())
+  EXPECT_TRUE(M().input.keys.empty() && M().scriptPos == M().script->steps.size())
       << "fewer keys read than expected";
   return ProgramTimeMs() - start;
 }

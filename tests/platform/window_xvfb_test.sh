@@ -107,7 +107,11 @@ finish() {
   demo_pid=""
 }
 
-window_title() { xdotool getwindowname "$win" 2>/dev/null; }
+# The title as the window manager shows it (UTF-8: it may hold more than Latin-1).
+window_title() {
+  LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_NAME 2>/dev/null |
+    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
 
 wait_for_file() {
   for _ in $(seq 100); do
@@ -238,11 +242,13 @@ if wait_for_file "$text/snap-001.png"; then
     fi
   done
   if kill -0 "$demo_pid" 2>/dev/null; then
+    # The program has ended; its last screen stays, and the title says so.
+    ended="Kolvarin demo – beendet (Taste schließt das Fenster)"
     for _ in $(seq 50); do
-      [ "$(window_title)" = "Kolvarin demo" ] && break
+      [ "$(window_title)" = "$ended" ] && break
       sleep 0.2
     done
-    [ "$(window_title)" = "Kolvarin demo" ] || fail "the title keeps the screenshot's name"
+    [ "$(window_title)" = "$ended" ] || fail "the title '$(window_title)' is not '$ended'"
   else
     fail "Ctrl+F5 ended the program"
   fi

@@ -350,6 +350,6 @@ TEST(Cursor, ShapesAndFlush) {
   StartHeadless("ab");
   ASSERT_TRUE(KeyPressed());
   FlushKeyboard();
-  EXPECT_TRUE(M().keys.empty());
+  EXPECT_TRUE(M().input.keys.empty());
   EXPECT_EQ(ReadKey(), 'b');  // only the waiting key was dropped
 }

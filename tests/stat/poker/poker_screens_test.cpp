@@ -15,7 +15,7 @@
 namespace {
 
 // The rows of a rectangle of the text screen, as UTF-8.
-std::string Picture(int col, int firstRow, int lastRow, int width) {
+std::string AsciiPicture(int col, int firstRow, int lastRow, int width) {
   std::string out;
   for (int row = firstRow; row <= lastRow; ++row) {
     std::string cp437;
@@ -46,7 +46,7 @@ TEST(PokerGrid, RulesWriteTheirGlyphsAndSkipWhatIsOffTheScreen) {
   HorizontalRule(5, 7, 9);
   VerticalRule(4, 6, 5);    // first row after the last: nothing
   HorizontalRule(9, 8, 1);  // nothing
-  EXPECT_EQ(Picture(1, 1, 9, 8),
+  EXPECT_EQ(AsciiPicture(1, 1, 9, 8),
             "        \n"
             "  │     \n"
             "  │     \n"
@@ -83,9 +83,9 @@ TEST(PokerGrid, ResultTableGrid) {
                              : "├" + line + "┼" + line + "┼" + line + "┤\n";
   }
   expected += "└" + line + "┴" + line + "┴" + line + "┘\n";
-  EXPECT_EQ(Picture(10, 6, 22, 61), expected);
-  EXPECT_EQ(Picture(9, 5, 23, 1), Repeat(" \n", 19));  // nothing outside
-  EXPECT_EQ(Picture(71, 5, 23, 1), Repeat(" \n", 19));
+  EXPECT_EQ(AsciiPicture(10, 6, 22, 61), expected);
+  EXPECT_EQ(AsciiPicture(9, 5, 23, 1), Repeat(" \n", 19));  // nothing outside
+  EXPECT_EQ(AsciiPicture(71, 5, 23, 1), Repeat(" \n", 19));
 }
 
 TEST(PokerGrid, ChiSquareGrid) {
@@ -97,7 +97,7 @@ TEST(PokerGrid, ChiSquareGrid) {
       b + "┼" + b + "┤\n" + "│" + sa + "│" + sb + "│" + sb + "│\n" + "├" + a + "┼" + b + "┤" + sb +
       "│\n" + "│" + sa + "│" + sb + "│" + sb + "│\n" + "├" + a + "┼" + b + "┤" + sb + "│\n" + "│" +
       sa + "│" + sb + "│" + sb + "│\n" + "└" + a + "┴" + b + "┴" + b + "┘\n";
-  EXPECT_EQ(Picture(10, 9, 17, 61), expected);
+  EXPECT_EQ(AsciiPicture(10, 9, 17, 61), expected);
 }
 
 TEST(PokerTable, DecimalsByThrowCount) {

@@ -16,7 +16,7 @@ namespace {
 
 // Keys already typed when the screen starts.
 void Type(const std::string& keys) {
-  for (char c : keys) M().keys.push_back(static_cast<uint8_t>(c));
+  for (char c : keys) M().input.keys.push_back(static_cast<uint8_t>(c));
 }
 
 // Runs a screen; returns the exit code it ended the program with, or -1 when
@@ -42,7 +42,7 @@ TEST(Explanation, OnlyAKeyPressedAfterTheDrawingClosesIt) {
     StartHeadless(script);
     Type("a");
     EXPECT_EQ(Outcome([] { ShowRunTestExplanation(); }), -1) << script;
-    EXPECT_TRUE(M().keys.empty()) << script;
+    EXPECT_TRUE(M().input.keys.empty()) << script;
   }
 }
 

@@ -1,0 +1,24 @@
+// The displays a build offers: --display=NAME chooses one, --help lists them,
+// and without the option the first one reachable here is taken.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+
+struct DisplayKind {
+  std::string_view name;  // for --display=NAME
+  std::string_view help;  // what it is, for --help
+  // Whether this display can be the default choice here (a display server, a
+  // terminal); nullptr: only when asked for.
+  bool (*reachable)();
+  // nullptr with the reason in error (a whole message for the user).
+  std::unique_ptr<Display> (*open)(const DisplayRequest& request, std::string& error);
+};
+
+// The displays of this build, in the order of the default choice. Defined by
+// the build's display set, which the programs link.
+std::span<const DisplayKind> DisplayKinds();

@@ -1,0 +1,29 @@
+// The display set of the desktop build: a window where a display server is
+// reachable, and the headless display for automation.
+#include <cstdlib>
+
+#include "platform/display_table.h"
+#include "platform/window_display.h"
+
+namespace {
+
+bool DisplayServerSet() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+std::unique_ptr<Display> OpenHeadless(const DisplayRequest&, std::string&) {
+  return OpenHeadlessDisplay();
+}
+
+constexpr DisplayKind kDisplays[] = {
+    {"window", "a window (the default on a desktop)", DisplayServerSet, OpenWindowDisplay},
+    {"headless", "none: keys from --keys, virtual time", nullptr, OpenHeadless},
+};
+
+}  // namespace
+
+std::span<const DisplayKind> DisplayKinds() {
+  return kDisplays;
+}

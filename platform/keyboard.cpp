@@ -1,0 +1,88 @@
+#include "platform/keyboard.h"
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/console_break.h"
+#include "platform/machine.h"
+#include "platform/pc_keys.h"
+#include "platform/snapshot.h"
+
+namespace {
+
+void OnInterrupt(int) {
+  breakSignal = 1;
+}
+void OnTerminate(int signal) {
+  terminateSignal = signal;
+}
+
+// The display's own wait: only the program's one wait and the poll call it.
+void AwaitDisplay(int timeoutMs) {
+  Machine& m = M();
+  if (m.display) m.display->WaitEvents(timeoutMs, m.input);
+}
+
+}  // namespace
+
+bool ServiceInput(bool pollDisplay) {
+  Machine& m = M();
+  if (pollDisplay && m.traits.ownKeyboard) AwaitDisplay(0);
+  CheckPendingSignals();
+  std::deque<uint8_t>& keys = m.input.keys;
+  while (keys.empty() && m.script && m.scriptPos < m.script->steps.size()) {
+    const ScriptStep& step = m.script->steps[m.scriptPos];
+    if (step.kind == ScriptStep::Kind::Wait) {
+      const int64_t now = ProgramTimeMs();
+      if (m.scriptWaitUntil < 0) m.scriptWaitUntil = now + step.waitMs;
+      if (now < m.scriptWaitUntil) break;
+      m.scriptWaitUntil = -1;
+      ++m.scriptPos;
+      continue;
+    }
+    ++m.scriptPos;
+    if (step.kind == ScriptStep::Kind::Snap) {
+      TakeSnapshot();
+    } else if (step.kind == ScriptStep::Kind::Break) {
+      BreakProgram();
+    } else {
+      keys.insert(keys.end(), step.codes.begin(), step.codes.end());
+    }
+  }
+  if (m.script && m.scriptPos >= m.script->steps.size() && !m.scriptExhausted) {
+    m.scriptExhausted = true;
+    m.scriptExhaustedAt = ProgramTimeMs();
+  }
+  if (!keys.empty() && keys.front() == pc::kCtrlC) {
+    keys.pop_front();
+    BreakProgram();
+  }
+  return !keys.empty();
+}
+
+void WaitForInput(int64_t deadlineMs) {
+  Machine& m = M();
+  const int64_t now = ProgramTimeMs();
+  if (!m.traits.realTime) {
+    if (deadlineMs > now) SetVirtualTime(deadlineMs);
+    return;
+  }
+  const int timeout =
+      deadlineMs < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(deadlineMs - now, 0, INT_MAX));
+  AwaitDisplay(timeout);
+}
+
+[[noreturn]] void EndOfKeyboardScript() {
+  std::fputs("end of keyboard script\n", stderr);
+  throw ProgramEnd{124, true};
+}
+
+void InstallSignalHandlers() {
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnTerminate);
+  std::signal(SIGHUP, OnTerminate);
+  std::signal(SIGPIPE, SIG_IGN);
+}

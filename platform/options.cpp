@@ -1,0 +1,220 @@
+#include "platform/options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/keyscript.h"
+#include "platform/machine.h"
+
+#ifndef KOLVARIN_VERSION
+#error "KOLVARIN_VERSION comes from the project's version"
+#endif
+
+namespace {
+
+struct Context {
+  const ProgramInfo& info;
+  std::span<const DisplayKind> displays;
+  StartRequest& request;
+};
+
+[[noreturn]] void UsageError(const ProgramInfo& info, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", info.name.c_str(), message.c_str(),
+               info.name.c_str());
+  std::exit(64);
+}
+
+std::string ReadScriptFile(const Context& c, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) UsageError(c.info, "cannot read " + path);
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::string text = content.str();
+  // An editor's final line end is not a key.
+  if (text.ends_with("\r\n"))
+    text.resize(text.size() - 2);
+  else if (text.ends_with("\n"))
+    text.pop_back();
+  return text;
+}
+
+void UseScript(const Context& c, const std::string& text) {
+  std::string error;
+  auto script = ParseKeyScript(text, error);
+  if (!script) UsageError(c.info, "bad keyboard script: " + error);
+  M().script = std::make_unique<KeyScript>(std::move(*script));
+  M().scriptExhausted = false;
+}
+
+std::string DisplayNames(std::span<const DisplayKind> displays) {
+  std::string names;
+  for (const DisplayKind& d : displays) names += (names.empty() ? "" : "|") + std::string(d.name);
+  return names;
+}
+
+struct Option {
+  std::string_view shortName;  // "-h", or empty
+  std::string_view name;       // "--keys"
+  std::string_view value;      // "SCRIPT"; empty for a flag
+  std::string_view help;       // lines for --help
+  void (*apply)(const Context& c, const std::string& value);
+};
+
+constexpr Option kOptions[] = {
+    {"", "--display", "NAME", "", /* help made from the display table */
+     [](const Context& c, const std::string& v) {
+       for (const DisplayKind& d : c.displays)
+         if (d.name == v) {
+           c.request.display = v;
+           return;
+         }
+       std::string names = DisplayNames(c.displays);
+       for (size_t i = names.find('|'); i != std::string::npos; i = names.find('|'))
+         names.replace(i, 1, names.find('|', i + 1) == std::string::npos ? " or " : ", ");
+       UsageError(c.info, "--display takes " + names);
+     }},
+    {"", "--keys", "SCRIPT",
+     "keystrokes to type, e.g. --keys='P1000{Enter}{Down}{snap}'\n"
+     "{Enter} {Esc} {BS} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
+     "{End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {Alt-A}..{Alt-Z}\n"
+     "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}",
+     [](const Context& c, const std::string& v) { UseScript(c, v); }},
+    {"", "--keys-file", "FILE", "the same, read from a file (a final line end is dropped)",
+     [](const Context& c, const std::string& v) { UseScript(c, ReadScriptFile(c, v)); }},
+    {"", "--snap-dir", "DIR", "where {snap} writes snap-NNN.txt and snap-NNN.png",
+     [](const Context&, const std::string& v) { M().snapDir = v; }},
+    {"", "--snap-at-exit", "", "one more snapshot when the program ends",
+     [](const Context&, const std::string&) { M().snapAtExit = true; }},
+    {"", "--snap-updates", "",
+     "a snapshot whenever a notice is shown before a long\n"
+     "computation (a busy notice)",
+     [](const Context&, const std::string&) { M().snapUpdates = true; }},
+    {"", "--clock", "HH:MM:SS.hh", "the clock stands still at that time",
+     [](const Context& c, const std::string& v) {
+       const auto t = ParseTimeOfDay(v);
+       if (!t) UsageError(c.info, "--clock takes HH:MM:SS.hh");
+       FreezeClock(*t);
+     }},
+    {"", "--graphics", "vga|ega|none", "the graphics adapter found (default: vga)",
+     [](const Context& c, const std::string& v) {
+       if (v == "vga")
+         M().adapter = Adapter::Vga;
+       else if (v == "ega")
+         M().adapter = Adapter::Ega;
+       else if (v == "none")
+         M().adapter = Adapter::None;
+       else
+         UsageError(c.info, "--graphics takes vga, ega or none");
+     }},
+    {"", "--font-dir", "DIR", "where TRIP.CHR, LITT.CHR and SANS.CHR are read from",
+     [](const Context&, const std::string& v) { M().fontDir = v; }},
+};
+
+constexpr Option kHelpOption{"-h", "--help", "", "this text",
+                             [](const Context& c, const std::string&) { c.request.help = true; }};
+constexpr Option kVersionOption{
+    "-V", "--version", "", "the version",
+    [](const Context& c, const std::string&) { c.request.version = true; }};
+
+// "  --keys=SCRIPT              help", further lines indented to the help;
+// a long option stands on a line of its own.
+void PrintOption(const std::string& left, std::string_view help) {
+  constexpr size_t kHelpColumn = 29;
+  std::string text = "  " + left;
+  if (text.size() + 2 > kHelpColumn) {
+    std::printf("%s\n", text.c_str());
+    text.clear();
+  }
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(help.find('\n', start), help.size());
+    text.resize(kHelpColumn, ' ');
+    text += help.substr(start, end - start);
+    std::printf("%s\n", text.c_str());
+    text.clear();
+    if (end >= help.size()) break;
+    start = end + 1;
+  }
+}
+
+std::string LeftColumn(const Option& o) {
+  std::string left;
+  if (!o.shortName.empty()) left = std::string(o.shortName) + ", ";
+  left += o.name;
+  if (!o.value.empty()) left += "=" + std::string(o.value);
+  return left;
+}
+
+}  // namespace
+
+void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
+  std::printf("%s - %s\n\n", info.name.c_str(), info.summary.c_str());
+  std::printf("Usage: %s [OPTION]...\n\n", info.name.c_str());
+  std::printf("Without options the program runs in a window. The options serve automation:\n");
+  for (const Option& o : kOptions) {
+    if (o.name == "--display") {
+      std::string help = "where the screen is shown:";
+      for (const DisplayKind& d : displays) {
+        std::string name(d.name);
+        name.resize(std::max<size_t>(name.size() + 1, 10), ' ');
+        help += "\n  " + name + std::string(d.help);
+      }
+      PrintOption("--display=" + DisplayNames(displays), help);
+    } else {
+      PrintOption(LeftColumn(o), o.help);
+    }
+  }
+  for (const ExtraOption& option : info.extraOptions) PrintOption("--" + option.name, option.help);
+  PrintOption(LeftColumn(kHelpOption), kHelpOption.help);
+  PrintOption(LeftColumn(kVersionOption), kVersionOption.help);
+  std::printf(
+      "\nWhen a headless script is used up and the program waits for a key, it ends with\n"
+      "exit code 124.\n");
+}
+
+void PrintVersion(const ProgramInfo& info) {
+  std::printf("%s %s\n", info.name.c_str(), KOLVARIN_VERSION);
+}
+
+StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
+                          std::span<const DisplayKind> displays) {
+  StartRequest request;
+  const Context context{info, displays, request};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const bool hasValue = eq != std::string::npos;
+    const std::string value = hasValue ? arg.substr(eq + 1) : std::string();
+    const auto apply = [&](const Option& o) {
+      if (o.value.empty() && hasValue) UsageError(info, "unknown option " + arg);
+      if (!o.value.empty() && !hasValue) UsageError(info, "option " + name + " needs a value");
+      o.apply(context, value);
+    };
+    const Option* found = nullptr;
+    for (const Option* o : {&kHelpOption, &kVersionOption})
+      if (name == o->name || (!o->shortName.empty() && arg == o->shortName)) found = o;
+    for (const Option& o : kOptions)
+      if (name == o.name) found = &o;
+    if (found != nullptr) {
+      apply(*found);
+      if (request.help || request.version) return request;
+      continue;
+    }
+    bool known = false;
+    for (const ExtraOption& option : info.extraOptions) {
+      if (name == "--" + option.name.substr(0, option.name.find('='))) {
+        if (!hasValue) UsageError(info, "option " + name + " needs a value");
+        M().programOptions[name.substr(2)] = value;
+        known = true;
+      }
+    }
+    if (!known) UsageError(info, "unknown option " + arg);
+  }
+  return request;
+}

@@ -1,0 +1,86 @@
+// The start of a program: options, the display, then the program's main.
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/display_table.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/options.h"
+#include "platform/presentation.h"
+#include "platform/program_end.h"
+#include "platform/runtime.h"
+
+namespace {
+
+std::string ExecutableDirectory() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// Beside the executable (the build tree), the data directory of an installed
+// tree wherever it was moved, or the one it was built for.
+std::string DefaultFontDirectory() {
+  const std::string exeDir = ExecutableDirectory();
+  std::error_code ec;
+  for (const std::string& dir :
+       {exeDir, exeDir + "/../share/kolvarin", std::string(KOLVARIN_DATA_DIR)})
+    if (std::filesystem::exists(dir + "/TRIP.CHR", ec)) return dir;
+  return exeDir;
+}
+
+const DisplayKind* ChooseDisplay(const std::string& name) {
+  for (const DisplayKind& d : DisplayKinds()) {
+    if (name.empty() ? (d.reachable != nullptr && d.reachable()) : d.name == name) return &d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
+  Machine& m = M();
+  const StartRequest request = ParseOptions(argc, argv, info, DisplayKinds());
+  if (request.help) {
+    PrintHelp(info, DisplayKinds());
+    return 0;
+  }
+  if (request.version) {
+    PrintVersion(info);
+    return 0;
+  }
+  if (m.fontDir.empty()) m.fontDir = DefaultFontDirectory();
+
+  const DisplayKind* kind = ChooseDisplay(request.display);
+  if (kind == nullptr) {
+    std::fprintf(stderr,
+                 "%s: no display found (DISPLAY is not set).\n"
+                 "Run it on a desktop, or use --display=headless with --keys=SCRIPT.\n",
+                 info.name.c_str());
+    return 1;
+  }
+  std::string error;
+  m.display = kind->open(DisplayRequest{info.title}, error);
+  if (!m.display) {
+    std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+    return 1;
+  }
+  m.traits = m.display->Traits();
+  UseVirtualTime(!m.traits.realTime);
+  InstallSignalHandlers();
+
+  int code = 0;
+  try {
+    PresentNow();
+    main();
+    throw ProgramEnd{0, true};
+  } catch (const ProgramEnd& end) {
+    code = end.code;
+    try {
+      FinishProgram(end);
+    } catch (const ProgramEnd&) {
+      m.display.reset();
+    }
+  }
+  return code;
+}
