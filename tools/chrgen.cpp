@@ -3,10 +3,13 @@
 // German letters, the sharp s and a few signs the programs print are composed
 // here from the font's own strokes.
 //
-//   kolvarin_chrgen INPUT_JHF OUTPUT_CHR CAP_PIXELS_AT_SIZE_4 STEM_STROKES
+//   kolvarin_chrgen INPUT_JHF OUTPUT_CHR CAP_PIXELS_AT_SIZE_4 STEM_STROKES WIDTH_PERCENT
 //
 // STEM_STROKES is how many parallel lines the font draws a stem with (3 for
 // the triplex face, 1 for the single-line faces); the composed sharp s follows it.
+// WIDTH_PERCENT narrows (below 100) or widens the glyphs and their advances
+// against the Hershey design, so that a face fits the layouts it serves at the
+// height CAP_PIXELS_AT_SIZE_4 gives it.
 
 #include <algorithm>
 #include <array>
@@ -259,15 +262,30 @@ uint8_t Coordinate(int value, int code) {
   return static_cast<uint8_t>(static_cast<int8_t>(value));
 }
 
+// From Hershey units to the file's font units. The file's unit is a third
+// of the Hershey unit, so that narrowing the glyphs moves their points and
+// advances by small steps instead of whole Hershey units (which would merge
+// the triplex face's parallel lines and add up along a line of text).
+struct UnitScale {
+  static constexpr int kSubdivision = 3;
+  int widthPercent = 100;
+  // A horizontal distance, rounded to the nearest unit, halves away from zero.
+  int X(int hershey) const {
+    const int scaled = hershey * kSubdivision * widthPercent;
+    return (scaled >= 0 ? scaled + 50 : scaled - 50) / 100;
+  }
+  static int Y(int hershey) { return hershey * kSubdivision; }
+};
+
 std::vector<uint8_t> Encode(const std::map<int, Glyph>& glyphs, int baseline, int capHeight,
-                            int capPixels) {
+                            int capPixels, const UnitScale& unit) {
   std::vector<uint8_t> out = {'K', 'C', 'H', 'R', 1};
   out.push_back(static_cast<uint8_t>(capHeight));
   out.push_back(static_cast<uint8_t>(capPixels));
   out.push_back(0);  // reserved
   PutU16(out, glyphs.size());
   for (const auto& [code, glyph] : glyphs) {
-    const int advance = glyph.right - glyph.left;
+    const int advance = unit.X(glyph.right - glyph.left);
     if (advance < 0 || advance > 255) throw Error{"bad advance of " + std::to_string(code)};
     size_t points = 0;
     for (const Stroke& stroke : glyph.strokes) points += stroke.size() + 1;
@@ -284,8 +302,8 @@ std::vector<uint8_t> Encode(const std::map<int, Glyph>& glyphs, int baseline, in
       }
       first = false;
       for (Point p : stroke) {
-        out.push_back(Coordinate(p.x - glyph.left, code));
-        out.push_back(Coordinate(baseline - p.y, code));
+        out.push_back(Coordinate(unit.X(p.x - glyph.left), code));
+        out.push_back(Coordinate(UnitScale::Y(baseline - p.y), code));
       }
     }
   }
@@ -295,8 +313,9 @@ std::vector<uint8_t> Encode(const std::map<int, Glyph>& glyphs, int baseline, in
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s INPUT_JHF OUTPUT_CHR CAP_PIXELS_AT_SIZE_4 STEM_STROKES\n",
+  if (argc != 6) {
+    std::fprintf(stderr,
+                 "usage: %s INPUT_JHF OUTPUT_CHR CAP_PIXELS_AT_SIZE_4 STEM_STROKES WIDTH_PERCENT\n",
                  argv[0]);
     return 2;
   }
@@ -305,7 +324,9 @@ int main(int argc, char** argv) {
   try {
     const int capPixels = std::stoi(argv[3]);
     const int stemStrokes = std::stoi(argv[4]);
-    if (capPixels < 1 || capPixels > 255 || stemStrokes < 1 || stemStrokes > 5) {
+    const UnitScale unit{std::stoi(argv[5])};
+    if (capPixels < 1 || capPixels > 255 || stemStrokes < 1 || stemStrokes > 5 ||
+        unit.widthPercent < 25 || unit.widthPercent > 200) {
       throw Error{"bad calibration arguments"};
     }
     const std::vector<Glyph> records = ReadJhf(input);
@@ -333,9 +354,10 @@ int main(int argc, char** argv) {
     glyphs[0xF2] = composer.OverBar('>');
     glyphs[0xF3] = composer.OverBar('<');
 
-    const int capHeight = composer.Baseline() - composer.CapTop();
-    if (capHeight < 1 || capHeight > 127) throw Error{"bad cap height"};
-    const std::vector<uint8_t> bytes = Encode(glyphs, composer.Baseline(), capHeight, capPixels);
+    const int capHeight = UnitScale::Y(composer.Baseline() - composer.CapTop());
+    if (capHeight < 1 || capHeight > 255) throw Error{"bad cap height"};
+    const std::vector<uint8_t> bytes =
+        Encode(glyphs, composer.Baseline(), capHeight, capPixels, unit);
 
     // Written through a temporary so an interrupted run leaves no half file.
     const std::string temporary = output + ".tmp";

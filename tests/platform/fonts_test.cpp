@@ -320,7 +320,7 @@ struct StrokedFont {
   int capAt4;  // cap height in pixels at size 4
 };
 constexpr std::array<StrokedFont, 3> kStroked = {
-    {{1, "TRIP.CHR", 22}, {2, "LITT.CHR", 8}, {3, "SANS.CHR", 24}}};
+    {{1, "TRIP.CHR", 22}, {2, "LITT.CHR", 7}, {3, "SANS.CHR", 24}}};
 
 // The cap height at a size, rounded halves upwards.
 int CapAt(const StrokedFont& f, int size) {
@@ -356,9 +356,9 @@ std::string SampleText() {
          " 0123456789.,:;!?-+*/()[]=%<>";
 }
 
-// Each character drawn on its own with a 24-pixel cap height.
+// Each character drawn on its own with a cap height of 22 to 25 pixels.
 Surface DrawAlone(const StrokedFont& f, char c) {
-  return Draw(TextStyle{f.font, 0, f.font == 2 ? 12 : 4}, kLeft, kBottom, 20, 60, std::string(1, c),
+  return Draw(TextStyle{f.font, 0, f.font == 2 ? 14 : 4}, kLeft, kBottom, 20, 60, std::string(1, c),
               100, 100);
 }
 
@@ -552,9 +552,12 @@ TEST(StrokedFonts, UpwardsTextIsTurnedAndJustifiedOnTheTurnedBox) {
           const Surface s = Draw(style, horiz, vert, x, y, "T");
           const Box ink = s.Ink();
           ASSERT_FALSE(ink.Empty());
-          const int capTop = horiz == kLeft ? x : horiz == kCentre ? x - cap / 2 : x - cap;
-          EXPECT_EQ(ink.minX, capTop);
-          EXPECT_EQ(ink.maxX, capTop + cap);
+          // As for horizontal text, centre puts the baseline half the cap
+          // height (rounded down) from the coordinate, so an odd cap height
+          // leaves its extra pixel on the cap top's side.
+          const int baseline = horiz == kLeft ? x + cap : horiz == kCentre ? x + cap / 2 : x;
+          EXPECT_EQ(ink.minX, baseline - cap);
+          EXPECT_EQ(ink.maxX, baseline);
           const int start = vert == kBottom ? y : vert == kCentre ? y + width / 2 : y + width;
           EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, start - width / 2.0, 1.5);
           EXPECT_LE(ink.maxY, start);
