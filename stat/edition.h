@@ -7,3 +7,7 @@
 #endif
 
 inline constexpr bool kMonochrome = KOLVARIN_MONOCHROME != 0;
+
+// The colour of the hot pieces of a prompt: yellow, or black on a
+// monochrome screen.
+inline constexpr int PromptHotColour = kMonochrome ? 0 : 14;

@@ -7,6 +7,7 @@
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
 #include "stat/poker/result_table.h"
+#include "stat/prompts.h"
 #include "toolkit/prompt.h"
 #include "toolkit/screen.h"
 

@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
-#include "toolkit/prompt.h"
+#include "stat/prompts.h"
 #include "toolkit/screen.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
+#include "stat/prompts.h"
 #include "toolkit/prompt.h"
 #include "toolkit/screen.h"
 

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "stat/edition.h"
-#include "toolkit/prompt.h"
+#include "stat/prompts.h"
 #include "toolkit/screen.h"
 
 namespace {

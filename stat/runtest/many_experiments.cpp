@@ -7,8 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "stat/edition.h"
+#include "stat/prompts.h"
 #include "toolkit/input.h"
-#include "toolkit/prompt.h"
 #include "toolkit/screen.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "stat/prompts.h"
 #include "stat/runtest/many_experiments.h"
-#include "toolkit/prompt.h"
 #include "toolkit/screen.h"
 
 namespace {

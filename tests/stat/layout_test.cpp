@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "stat/poker/frequency_diagram.h"
 #include "stat/poker/poker_model.h"
+#include "stat/prompts.h"
 #include "stat/runtest/law_of_large_numbers.h"
 #include "stat/runtest/many_experiments.h"
 #include "stat/runtest/runtest_state.h"

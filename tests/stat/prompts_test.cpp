@@ -1,4 +1,4 @@
-#include "toolkit/prompt.h"
+#include "stat/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,15 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "stat/edition.h"
 #include "tests/toolkit/toolkit_test_util.h"
+#include "toolkit/prompt.h"
 
 namespace {
 
 // Hot pieces are yellow in the colour edition and black in the monochrome one.
-constexpr int kHot = KOLVARIN_MONOCHROME ? Black : Yellow;
-constexpr bool kMono = KOLVARIN_MONOCHROME != 0;
+constexpr int kHot = kMonochrome ? Black : Yellow;
+constexpr bool kMono = kMonochrome;
 
 struct Span {
   int from, to;  // columns
