@@ -83,6 +83,10 @@ bool KeyPressed();
 // Waits for a key, no echo. A cursor or function key gives 0, then its scan
 // code at the next call.
 uint8_t ReadKey();
+// Waits for a key and returns its character; a cursor or function key is read
+// whole and gives 0, so that its scan code cannot pass for a letter (Right is
+// 77, "M").
+uint8_t ReadCharKey();
 void Delay(int ms);
 // Shows at once what has been drawn, on the text screen or in graphics: the
 // display otherwise shows the picture when the program waits and at most once

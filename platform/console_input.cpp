@@ -50,13 +50,18 @@ uint8_t ReadKey() {
   }
 }
 
+uint8_t ReadCharKey() {
+  const uint8_t key = ReadKey();
+  if (key != 0) return key;
+  ReadKey();  // the scan code, which is no character
+  return 0;
+}
+
 void ReadLn() {
   std::string line;
   for (;;) {
-    const uint8_t ch = ReadKey();
-    if (ch == 0) {
-      ReadKey();  // the scan code of an extended key
-    } else if (ch == 13) {
+    const uint8_t ch = ReadCharKey();
+    if (ch == 13) {
       WriteLn();
       return;
     } else if (ch == 8) {

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/standard.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -14,10 +15,6 @@ constexpr int32_t kLineCount = 500;
 // Each line waits a little so that the animation takes about two seconds on
 // any machine.
 constexpr int kLineDelayMs = 4;
-
-int Round(double value) {
-  return static_cast<int>(std::lround(value));
-}
 
 void WaitForKey() {
   while (!KeyPressed()) {

@@ -5,25 +5,20 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/pc_keys.h"
 #include "platform/runtime.h"
+#include "platform/standard.h"
 #include "toolkit/screen.h"
 
 namespace {
 
 constexpr size_t kMaxItems = 20;
 constexpr size_t kMaxWidth = 78;  // an item text of 76 characters and its two blanks
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
 
 struct MenuItem {
   std::string text;  // padded with a blank on each side, later to the common width
   size_t hot = 0;    // 1-based position of the hot letter in text, 0 for none
 };
-
-uint8_t UpCase(uint8_t ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch;
-}
 
 // The character right after a cutting "#" always belongs to the next item, even
 // a "#" itself; a "#" at the end adds no empty item.
@@ -140,18 +135,18 @@ int16_t PopupMenu(int16_t dx, int16_t dy, int16_t itemFg, int16_t hotFg, int16_t
           return static_cast<int16_t>(k);
         }
       }
-      if (ch == kEnter) {
+      if (ch == pc::kEnter) {
         SetCursorShape(7, 8);
         return static_cast<int16_t>(selected);
       }
       continue;
     }
     const uint8_t scan = ReadKey();
-    if (scan == kScanDown) {
+    if (scan == pc::kDown) {
       unhighlight(selected);
       selected = selected == n ? 1 : selected + 1;
       highlight(selected);
-    } else if (scan == kScanUp) {
+    } else if (scan == pc::kUp) {
       unhighlight(selected);
       selected = selected == 1 ? n : selected - 1;
       highlight(selected);

@@ -39,14 +39,14 @@ void DrawLine(int16_t row) {
 
 void PutCell(int16_t col, int16_t row, int16_t fg, int16_t bg, uint8_t ch) {
   if (!OnScreen(col, row)) return;
-  Cell& cell = VideoMemory()[static_cast<size_t>((row - 1) * 80 + (col - 1))];
+  Cell& cell = VideoMemory()[CellIndex(col, row)];
   cell.ch = ch;
   cell.attr = static_cast<uint8_t>((bg * 16 + fg) & 0xFF);
 }
 
 uint8_t CellChar(int16_t col, int16_t row) {
   if (!OnScreen(col, row)) return ' ';
-  return VideoMemory()[static_cast<size_t>((row - 1) * 80 + (col - 1))].ch;
+  return VideoMemory()[CellIndex(col, row)].ch;
 }
 
 void WriteAt(int16_t col, int16_t row, int16_t fg, int16_t bg, std::string text) {

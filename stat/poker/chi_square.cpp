@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
-#include "stat/poker/result_table.h"
+#include "stat/poker/text_tables.h"
 #include "stat/prompts.h"
 #include "toolkit/prompt.h"
 #include "toolkit/screen.h"
@@ -15,11 +15,6 @@ namespace {
 
 constexpr ChiSquareRow kFourDegrees{4, {9.49, 13.28, 18.47}};
 constexpr ChiSquareRow kFiveDegrees{5, {11.07, 15.09, 20.52}};
-
-void WriteAtCursor(int col, int row, const std::string& text) {
-  GotoXY(col, row);
-  Write(text);
-}
 
 double Term(const PokerTestState& test, size_t i) {
   const double n = test.throwCount;

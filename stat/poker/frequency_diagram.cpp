@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/standard.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
 #include "stat/prompts.h"
@@ -40,10 +41,6 @@ DiagramGeometry MeasureDiagram(const PokerTestState& test) {
   return g;
 }
 
-int RoundPixels(double value) {
-  return static_cast<int>(std::lround(value));
-}
-
 // Observed bars green, expected bars red; blue for both on a monochrome screen.
 constexpr int kObservedColour = kMonochrome ? Blue : Green;
 constexpr int kExpectedColour = kMonochrome ? Blue : Red;
@@ -71,8 +68,8 @@ void DrawClass(const PokerTestState& test, const DiagramGeometry& g, int slotInd
   const auto k = static_cast<size_t>(kClassPairCounts[static_cast<size_t>(slotIndex)]);
   const int x1 = slotIndex * g.slot + g.left;
   const int xm = x1 + g.half;
-  const int yObs = g.baseline - RoundPixels(test.counts[k] * g.scale);
-  const int yExp = g.baseline - RoundPixels((test.throwCount * g.scale) * test.probabilities[k]);
+  const int yObs = g.baseline - Round(test.counts[k] * g.scale);
+  const int yExp = g.baseline - Round((test.throwCount * g.scale) * test.probabilities[k]);
 
   SetColor(kObservedColour);
   SetLineStyle(SolidLn, 0, NormWidth);
@@ -96,7 +93,7 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
   SetColor(Blue);
   SetTextJustify(LeftText, 1);
   SetTextStyle(SansSerifFont, HorizDir, 2);
-  const int h50 = RoundPixels((g.scale * 0.5) * test.throwCount);
+  const int h50 = Round((g.scale * 0.5) * test.throwCount);
   Line(g.left, g.baseline, g.left, g.baseline - h50 - 30);
   Line(g.left - 5, g.baseline - h50, g.left + 5, g.baseline - h50);
   OutTextXY(g.left - 52, g.baseline - h50 - 8, "50%");
@@ -104,7 +101,7 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   const int textX = g.width - g.width / 4;
   OutTextXY(
-      textX, g.height - RoundPixels((g.height / 3) * 2.2),
+      textX, g.height - Round((g.height / 3) * 2.2),
       test.generator == GeneratorKind::Internal ? "interner Zufallsgen." : "2.Zufallsgenerator");
   OutTextXY(textX, g.height - 2 * (g.height / 3), "Wurfanzahl : " + IntStr(test.throwCount));
 
@@ -118,7 +115,7 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
   SetColor(kExpectedColour);
   SetFillStyle(InterleaveFill, kExpectedColour);
   Bar3D(lx, ly + lh, lx + lw, ly + 2 * lh, g.depth, true);
-  const int textOffset = RoundPixels((g.slot / 2) * 1.2);
+  const int textOffset = Round((g.slot / 2) * 1.2);
   SetColor(kObservedColour);
   OutTextXY(lx + textOffset, ly - lh / 2, "geworfen");
   SetColor(kExpectedColour);

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
+#include "stat/poker/text_tables.h"
 #include "stat/prompts.h"
 #include "toolkit/prompt.h"
 #include "toolkit/screen.h"
@@ -26,11 +27,6 @@ constexpr std::array<TableRow, 7> kRows{{
     {19, "poker", 6},
     {21, "grande", 10},
 }};
-
-void WriteAtCursor(int col, int row, const std::string& text) {
-  GotoXY(col, row);
-  Write(text);
-}
 
 void DrawPass(const PokerTestState& test) {
   TextColor(Black);
@@ -55,26 +51,6 @@ void DrawPass(const PokerTestState& test) {
 }
 
 }  // namespace
-
-void PutBoxChar(int16_t column, int16_t row, uint8_t glyph) {
-  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
-  if (column == kScreenColumns && row == kScreenRows) {
-    // Written through the console, the last cell would scroll the screen.
-    VideoMemory()[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)] = {glyph,
-                                                                                   TextAttr()};
-    return;
-  }
-  GotoXY(column, row);
-  WriteChar(glyph);
-}
-
-void VerticalRule(int16_t column, int16_t firstRow, int16_t lastRow) {
-  for (int16_t row = firstRow; row <= lastRow; ++row) PutBoxChar(column, row, 179);
-}
-
-void HorizontalRule(int16_t firstColumn, int16_t lastColumn, int16_t row) {
-  for (int16_t col = firstColumn; col <= lastColumn; ++col) PutBoxChar(col, row, 196);
-}
 
 void DrawTableGrid() {
   for (int16_t col : std::array<int16_t, 4>{10, 30, 50, 70}) VerticalRule(col, 6, 22);

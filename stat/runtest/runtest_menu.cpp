@@ -99,12 +99,7 @@ void EnterGraphics(RunTestState& state) {
 
 uint8_t ReadChartKey() {
   for (;;) {
-    const uint8_t key = ReadKey();
-    if (key == 0) {
-      ReadKey();  // the scan code of an extended key, which is no command
-      continue;
-    }
-    const uint8_t upper = UpCase(key);
+    const uint8_t upper = UpCase(ReadCharKey());
     if (upper == 'V' || upper == 'M' || upper == 27) return upper;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/standard.h"
 #include "stat/runtest/run_experiment.h"
 
 struct RunTestState {
@@ -28,13 +29,3 @@ void EnterGraphics(RunTestState& state);
 // Waits on a chart for V, M or Escape (27) and returns it, letters in upper
 // case. Every other key is ignored, an extended key as a whole.
 uint8_t ReadChartKey();
-
-// Only the letters a..z change.
-inline uint8_t UpCase(uint8_t ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
-}
-
-// Nearest integer, halves away from zero.
-inline int Round(double value) {
-  return static_cast<int>(std::lround(value));
-}

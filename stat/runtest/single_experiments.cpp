@@ -41,12 +41,7 @@ void SingleExperiments(RunTestState& state) {
   ShowSeriesPrompt();
 
   for (bool more = true; more;) {
-    const uint8_t key = ReadKey();
-    if (key == 0) {
-      ReadKey();  // the scan code of an extended key, which is no command
-      continue;
-    }
-    switch (UpCase(key)) {
+    switch (UpCase(ReadCharKey())) {
       case 'V':
         RunPrintedExperiment(state);
         break;

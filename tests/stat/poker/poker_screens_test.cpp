@@ -10,6 +10,7 @@
 #include "stat/poker/chi_square.h"
 #include "stat/poker/frequency_diagram.h"
 #include "stat/poker/result_table.h"
+#include "stat/poker/text_tables.h"
 #include "tests/platform/headless_machine.h"
 
 namespace {
