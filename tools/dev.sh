@@ -3,6 +3,7 @@
 #   tools/dev.sh run [randtest|randmono|parksim] [OPTIONS]   build and start a program
 #   tools/dev.sh test                                        build and run every test
 #   tools/dev.sh bench                                       build and run the benchmarks
+#   tools/dev.sh package                                     build the Debian package
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -43,8 +44,14 @@ case "$command" in
     build "$root/build"
     exec "$root/build/bin/kolvarin_bench" "$@"
     ;;
+  package)
+    # CPack's DEB generator over the build tree's installation (packaging/).
+    build "$root/build"
+    (cd "$root/build" && cpack -G DEB)
+    ls -t "$root"/build/kolvarin_*.deb | head -n 1
+    ;;
   *)
-    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench" >&2
+    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench | package" >&2
     exit 2
     ;;
 esac

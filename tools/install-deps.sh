@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
   cups cups-client cups-bsd
   hyperfine time
+  help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()
