@@ -17,6 +17,10 @@ struct ProgramInfo {
   std::string title;    // window title, UTF-8
   std::string summary;  // one line for --help
   std::vector<ExtraOption> extraOptions;
+  // A keyboard script that shows what --keys does in this program.
+  std::string keysExample = "{wait 3000}x";
+  // What else --help says of this program (lines end with "\n").
+  std::string helpNotes;
 };
 
 // Parses the options, opens the display, runs main and ends the process with
