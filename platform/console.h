@@ -93,6 +93,11 @@ void Delay(int ms);
 // a frame while it draws, so a notice drawn right before a long computation
 // needs this to be seen during it.
 void UpdateScreen();
+// Makes what has been drawn a frame of its own, for an animation's step that
+// must be seen however fast the program draws: when the picture changed, waits
+// until the frame before it has stood for a display frame, then presents it.
+// Does nothing where no frames are shown (headless).
+void ShowFrame();
 
 // Video BIOS cursor shape (start and end scan line of the 16-line cell);
 // bit 5 of the start hides the cursor.

@@ -48,7 +48,7 @@ void RequireGraphics() {
   const char* message = "BGI Error: Graphics not initialized (use InitGraph)";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message);
-  throw ProgramEnd{1, true};
+  throw ProgramEnd{1, true, true};
 }
 
 Canvas Screen() {

@@ -49,7 +49,11 @@ void LingerOnLastScreen() {
 void FinishProgram(const ProgramEnd& end) {
   Machine& m = M();
   if (m.snapAtExit) TakeSnapshot();
-  if (end.normal && end.code == 0 && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
+  // The last screen stays to be read after a normal end and after a failure
+  // whose message stands on it, so that a program started from a desktop
+  // never vanishes without a word.
+  const bool worthReading = (end.normal && end.code == 0) || end.showsMessage;
+  if (worthReading && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
       !ScreenBlank() && !m.input.closeRequested)
     LingerOnLastScreen();
   std::fflush(stdout);
@@ -67,7 +71,7 @@ void FinishProgram(const ProgramEnd& end) {
   std::fprintf(stderr, "%s\n", message.c_str());
   if (!detail.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
-  throw ProgramEnd{code, false};
+  throw ProgramEnd{code, false, true};
 }
 
 std::string ProgramOption(std::string_view name) {
