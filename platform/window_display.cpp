@@ -37,6 +37,8 @@ constexpr int kDefaultScale = 2;
 
 // The VGA cursor blinks at about 2 Hz: on for a quarter of a second, off for one.
 constexpr uint64_t kBlinkPhaseMs = 250;
+// The visual bell's flash.
+constexpr uint64_t kFlashMs = 150;
 // How long the title shows the name of a saved screenshot.
 constexpr uint64_t kTitleNoticeMs = 3000;
 
@@ -123,6 +125,7 @@ class WindowDisplay final : public Display {
   bool blinkOn_ = true;
   uint64_t nextBlink_ = 0;
   std::optional<uint64_t> restoreTitleAt_;
+  std::optional<uint64_t> flashUntil_;  // the visual bell
 
   // Drops the text of a press already reported from its key-down event, or
   // made with Ctrl or Alt held.
@@ -249,6 +252,14 @@ std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
       consider(*restoreTitleAt_);
     }
   }
+  if (flashUntil_) {
+    if (now >= *flashUntil_) {
+      flashUntil_.reset();
+      redrawPending_ = true;
+    } else {
+      consider(*flashUntil_);
+    }
+  }
   if (const uint64_t closeAt = bell_.CloseWhenIdle(now); closeAt != 0) consider(closeAt);
   return next;
 }
@@ -307,7 +318,13 @@ void WindowDisplay::RedrawIfPending() {
 }
 
 void WindowDisplay::Bell() {
-  bell_.Ring(SDL_GetTicks64());
+  const uint64_t now = SDL_GetTicks64();
+  if (bell_.Ring(now)) return;
+  // No sound: the picture flashes in inverted colours instead. Only what the
+  // window shows changes, never the frame.
+  flashUntil_ = now + kFlashMs;
+  redrawPending_ = true;
+  RedrawIfPending();
 }
 
 void WindowDisplay::SetTitle(const std::string& title) {
@@ -419,7 +436,10 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
   std::array<uint32_t, 16> colour{};
   for (size_t i = 0; i < colour.size(); ++i) {
     const Rgb& c = picture_.palette[i];
-    colour[i] = SDL_MapRGB(format, c.r, c.g, c.b);
+    colour[i] = flashUntil_ ? SDL_MapRGB(format, static_cast<uint8_t>(255 - c.r),
+                                         static_cast<uint8_t>(255 - c.g),
+                                         static_cast<uint8_t>(255 - c.b))
+                            : SDL_MapRGB(format, c.r, c.g, c.b);
   }
   const bool cursor = CursorBlinks() && blinkOn_;
   const int cursorLeft = (cursorX_ - 1) * kCellWidth;

@@ -46,10 +46,8 @@ case "$command" in
     build "$root/build"
     echo "== tests"
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
-    if [ -x "$root/tools/fuzz.sh" ]; then
-      echo "== fuzzing"
-      "$root/tools/fuzz.sh"
-    fi
+    echo "== fuzzing"
+    "$root/tools/fuzz.sh"
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$root/build-sanitize" -DKOLVARIN_SANITIZE=ON -DKOLVARIN_BENCHMARKS=OFF
     (cd "$root/build-sanitize" && \

@@ -9,22 +9,21 @@
 set -uo pipefail
 
 demo=${1:-${KOLVARIN_BIN_DIR:-}/kolvarin_demo}
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
 for tool in xdotool import convert compare setxkbmap; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 [ -x "$demo" ] || { echo "FAIL: no program at '$demo'"; exit 1; }
 
+# A server of our own on a free display number.
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  wait "$demo_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,16 +34,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A server of our own on a free display number, which it reports itself.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display_number=$(head -n1 "$work/display")
-export DISPLAY=":$display_number"
 # The German layout: umlauts and ß come from keys of their own, and Z and Y
 # swap places, so Alt+Z shows that the letter counts, not the key's position.
 setxkbmap de || { echo "FAIL: setxkbmap de"; exit 1; }
@@ -356,6 +345,37 @@ fi
 xdotool key space
 finish
 [ "$rc" = 0 ] || fail "bell: the program ended with '$rc', not 0"
+
+# --- The bell without a sound device: no noise, a flash ----------------------
+echo "the bell without a sound device"
+# ALSA with no sound card: the library's complaints must not reach the user,
+# and the bell is shown instead, by a flash of the picture in inverted colours.
+SDL_AUDIODRIVER=alsa start_window "$work/silent" --snap-at-exit || exit 1
+import -window "$win" "$work/silent/before.png"
+xdotool key b
+flashed=0
+for n in $(seq 8); do
+  import -window "$win" "$work/silent/during-$n.png" 2>/dev/null || continue
+  if [ "$(differing "$work/silent/before.png" "$work/silent/during-$n.png")" -gt 1000 ]; then
+    flashed=1
+    break
+  fi
+done
+[ "$flashed" = 1 ] || fail "no flash for a bell without sound"
+sleep 0.5
+import -window "$win" "$work/silent/after.png"
+[ "$(differing "$work/silent/before.png" "$work/silent/after.png")" -lt 200 ] ||
+  fail "the flash did not end"
+xdotool key space
+wait_for_file "$work/silent/snap-001.txt" || fail "the silent bell held the program up"
+grep -qx 'bells 2' "$work/silent/snap-001.txt" || fail "the silent bell was not counted twice"
+xdotool key space
+finish
+[ "$rc" = 0 ] || fail "silent bell: the program ended with '$rc', not 0"
+if [ -s "$work/silent/stderr" ]; then
+  fail "a bell without sound wrote on standard error:"
+  sed 's/^/  /' "$work/silent/stderr"
+fi
 
 # --- Graphics: VGA as it is (exactly twice the size), EGA stretched to 4:3 ----
 for adapter in "vga 640 480" "ega 640 350"; do
