@@ -22,8 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/fonts.h"
 #include "platform/frame_scaling.h"
-#include "platform/png_file.h"
+#include "platform/screenshot.h"
 #include "platform/window_bell.h"
 #include "platform/window_display.h"
 #include "platform/window_keys.h"
@@ -39,8 +41,8 @@ constexpr int kDefaultScale = 2;
 constexpr uint64_t kBlinkPhaseMs = 250;
 // The visual bell's flash.
 constexpr uint64_t kFlashMs = 150;
-// How long the title shows the name of a saved screenshot.
-constexpr uint64_t kTitleNoticeMs = 3000;
+// How long the notice of a saved screenshot stands over the picture.
+constexpr uint64_t kNoticeMs = 3000;
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -83,6 +85,9 @@ class WindowDisplay final : public Display {
   void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input);
   void ToggleFullScreen();
   void SaveScreenshot();
+  // The notice over the picture's bottom left corner, in the text screen's
+  // glyphs.
+  void DrawNotice(SDL_Surface* surface, const Rect& box) const;
   void SetTitle(const std::string& title);
 
   // Waits up to waitMs (-1: without limit) for the display server to send
@@ -124,7 +129,8 @@ class WindowDisplay final : public Display {
 
   bool blinkOn_ = true;
   uint64_t nextBlink_ = 0;
-  std::optional<uint64_t> restoreTitleAt_;
+  std::string notice_;  // CP437, shown until noticeUntil_
+  std::optional<uint64_t> noticeUntil_;
   std::optional<uint64_t> flashUntil_;  // the visual bell
 
   // Drops the text of a press already reported from its key-down event, or
@@ -244,12 +250,12 @@ std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
     }
     consider(nextBlink_);
   }
-  if (restoreTitleAt_) {
-    if (now >= *restoreTitleAt_) {
-      SetTitle(shownTitle_);
-      restoreTitleAt_.reset();
+  if (noticeUntil_) {
+    if (now >= *noticeUntil_) {
+      noticeUntil_.reset();
+      redrawPending_ = true;
     } else {
-      consider(*restoreTitleAt_);
+      consider(*noticeUntil_);
     }
   }
   if (flashUntil_) {
@@ -344,7 +350,7 @@ void WindowDisplay::SetTitle(const std::string& title) {
 
 void WindowDisplay::ShowEnded() {
   shownTitle_ = title_ + " – beendet (Taste schließt das Fenster)";
-  if (!restoreTitleAt_) SetTitle(shownTitle_);
+  SetTitle(shownTitle_);
 }
 
 void WindowDisplay::Handle(const SDL_Event& event, InputEvents& input) {
@@ -414,20 +420,49 @@ void WindowDisplay::ToggleFullScreen() {
 void WindowDisplay::SaveScreenshot() {
   std::string notice;
   if (picture_.indexes.empty()) {
-    notice = "nothing to save yet";
+    notice = "Noch kein Bild";
   } else {
-    std::string name;
+    // What the window shows: the frame in 4:3, by whole numbers where its
+    // size allows.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    const std::string dir = PicturesDirectory();
+    const std::optional<std::string> path =
+        ::SaveScreenshot(FourByThreePicture(picture_, width, height), dir);
     std::error_code ec;
-    for (int n = 1;; ++n) {
-      std::string digits = std::to_string(n);
-      if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-      name = "kolvarin-" + digits + ".png";
-      if (!std::filesystem::exists(name, ec)) break;
-    }
-    notice = WritePicturePng(name, picture_) ? "saved " + name : "could not save " + name;
+    notice = path ? "Bild gespeichert: " +
+                        std::filesystem::absolute(*path, ec).lexically_normal().string()
+                  : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
   }
-  SetTitle(title_ + " - " + notice);
-  restoreTitleAt_ = SDL_GetTicks64() + kTitleNoticeMs;
+  notice_ = Utf8ToCp437(notice);
+  noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+  redrawPending_ = true;
+}
+
+void WindowDisplay::DrawNotice(SDL_Surface* surface, const Rect& box) const {
+  // Twice the glyphs' size where the picture is large enough.
+  const int scale = box.w >= 1000 ? 2 : 1;
+  const int pad = 4 * scale;
+  const int cw = 8 * scale;
+  const int ch = 16 * scale;
+  const int width = std::min(box.w, static_cast<int>(notice_.size()) * cw + 2 * pad);
+  // At the bottom, where it hides the least of a screen's text.
+  const int top = box.y + box.h - ch - 2 * pad;
+  const SDL_Rect back{box.x, top, width, ch + 2 * pad};
+  SDL_FillRect(surface, &back, SDL_MapRGB(surface->format, 0, 0, 0xAA));
+  const Uint32 white = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
+  int x = box.x + pad;
+  for (char c : notice_) {
+    if (x + cw > box.x + width - pad) break;
+    const auto& glyph = VgaGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 16; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (glyph[static_cast<size_t>(row)] & (0x80 >> col)) {
+          const SDL_Rect dot{x + col * scale, top + pad + row * scale, scale, scale};
+          SDL_FillRect(surface, &dot, white);
+        }
+    x += cw;
+  }
 }
 
 void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, int pitch,
@@ -436,10 +471,10 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
   std::array<uint32_t, 16> colour{};
   for (size_t i = 0; i < colour.size(); ++i) {
     const Rgb& c = picture_.palette[i];
-    colour[i] = flashUntil_ ? SDL_MapRGB(format, static_cast<uint8_t>(255 - c.r),
-                                         static_cast<uint8_t>(255 - c.g),
-                                         static_cast<uint8_t>(255 - c.b))
-                            : SDL_MapRGB(format, c.r, c.g, c.b);
+    colour[i] = flashUntil_
+                    ? SDL_MapRGB(format, static_cast<uint8_t>(255 - c.r),
+                                 static_cast<uint8_t>(255 - c.g), static_cast<uint8_t>(255 - c.b))
+                    : SDL_MapRGB(format, c.r, c.g, c.b);
   }
   const bool cursor = CursorBlinks() && blinkOn_;
   const int cursorLeft = (cursorX_ - 1) * kCellWidth;
@@ -491,6 +526,8 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
     return;
   }
 
+  // A notice stands over the picture: a blink redraws all of it meanwhile.
+  if (noticeUntil_) cursorCellOnly = false;
   Rect area = box;
   if (cursorCellOnly) {
     if (!textMode_ || cursorX_ < 1 || cursorY_ < 1) return;
@@ -529,6 +566,7 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
     SDL_Rect target{area.x, area.y, area.w, area.h};
     SDL_BlitSurface(staging.get(), nullptr, surface, &target);
   }
+  if (noticeUntil_) DrawNotice(surface, box);
   if (cursorCellOnly) {
     const SDL_Rect changed{area.x, area.y, area.w, area.h};
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
