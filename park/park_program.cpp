@@ -52,6 +52,7 @@ void ParkMain() {
       ListOutput out{ListTarget::Printer, &job, {}};
       PrintWeekList(out, table, n);
       ClosePrinter(job);
+      ShowStatus("Liste an den Drucker gesendet");
       break;
     }
     case 'S': {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/runtime.h"
 
 extern char** environ;
@@ -18,6 +20,38 @@ extern char** environ;
 namespace {
 
 constexpr std::string_view kLocation = "PrintWeekList";
+
+// What lp wrote on standard error goes on to the program's own, now that lp
+// has ended, and is kept for the screen.
+void TakeSpoolerMessage(PrinterJob& job) {
+  if (job.spoolerErrors < 0) return;
+  if (lseek(job.spoolerErrors, 0, SEEK_SET) == 0) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(job.spoolerErrors, buffer, sizeof buffer)) > 0 &&
+           job.spoolerMessage.size() < 64 * 1024)
+      job.spoolerMessage.append(buffer, static_cast<size_t>(got));
+  }
+  close(job.spoolerErrors);
+  job.spoolerErrors = -1;
+  std::fwrite(job.spoolerMessage.data(), 1, job.spoolerMessage.size(), stderr);
+}
+
+// A refused job: lp's own words stand on the screen above the runtime error,
+// so that a user in front of the window reads them too.
+[[noreturn]] void Refused(PrinterJob& job, int code, const std::string& detail) {
+  std::string line;
+  for (char c : job.spoolerMessage) {
+    if (c == '\n') {
+      WriteLn(Utf8ToCp437(line));
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) WriteLn(Utf8ToCp437(line));
+  RunError(code, kLocation, detail);
+}
 
 // Waits for lp; empty when it ended with success, otherwise how it ended
 // ("lp: exit status 1").
@@ -29,6 +63,7 @@ std::string WaitForSpooler(PrinterJob& job) {
     done = waitpid(job.spooler, &status, 0);
   } while (done < 0 && errno == EINTR);
   job.spooler = -1;
+  TakeSpoolerMessage(job);
   if (done < 0) {
     const int error = errno;
     return std::string("lp: cannot be waited for: ") + std::strerror(error);
@@ -59,7 +94,7 @@ std::string WriteFailure(const PrinterJob& job, int error) {
   int ignored = 0;
   CloseFd(job, ignored);
   WaitForSpooler(job);
-  RunError(code, kLocation, detail);
+  Refused(job, code, detail);
 }
 
 void StartSpooler(PrinterJob& job) {
@@ -71,6 +106,17 @@ void StartSpooler(PrinterJob& job) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // lp's complaints go to a file of their own, read when it has ended: a pipe
+  // could fill up while the list is still being written.
+  std::FILE* errors = std::tmpfile();
+  if (errors != nullptr) {
+    job.spoolerErrors = dup(fileno(errors));
+    std::fclose(errors);
+    if (job.spoolerErrors >= 0) {
+      fcntl(job.spoolerErrors, F_SETFD, FD_CLOEXEC);
+      posix_spawn_file_actions_adddup2(&actions, job.spoolerErrors, STDERR_FILENO);
+    }
+  }
   // The program ignores SIGPIPE for itself; lp gets the usual behaviour.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -92,6 +138,8 @@ void StartSpooler(PrinterJob& job) {
   close(ends[0]);
   if (error != 0) {
     close(ends[1]);
+    if (job.spoolerErrors >= 0) close(job.spoolerErrors);
+    job.spoolerErrors = -1;
     RunError(kPrinterNotReady, kLocation, std::string("cannot start lp: ") + std::strerror(error));
   }
   job.fd = ends[1];
@@ -106,6 +154,7 @@ PrinterJob::~PrinterJob() {
   int ignored = 0;
   CloseFd(*this, ignored);
   WaitForSpooler(*this);
+  if (spoolerErrors >= 0) close(spoolerErrors);
 }
 
 std::optional<std::string> PrinterDestination() {
@@ -155,7 +204,7 @@ void PrinterWrite(PrinterJob& job, std::string_view bytes) {
         int ignored = 0;
         CloseFd(job, ignored);
         const std::string failure = WaitForSpooler(job);
-        if (!failure.empty()) RunError(kPrinterNotReady, kLocation, failure);
+        if (!failure.empty()) Refused(job, kPrinterNotReady, failure);
       }
       PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault,
                    WriteFailure(job, error));
@@ -171,5 +220,5 @@ void ClosePrinter(PrinterJob& job) {
     PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault,
                  WriteFailure(job, error));
   const std::string failure = WaitForSpooler(job);
-  if (!failure.empty()) RunError(kPrinterNotReady, kLocation, failure);
+  if (!failure.empty()) Refused(job, kPrinterNotReady, failure);
 }

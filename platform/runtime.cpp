@@ -74,6 +74,10 @@ void FinishProgram(const ProgramEnd& end) {
   throw ProgramEnd{code, false, true};
 }
 
+void ShowStatus(std::string_view utf8) {
+  if (M().display) M().display->ShowStatus(std::string(utf8));
+}
+
 std::string ProgramOption(std::string_view name) {
   const auto& options = M().programOptions;
   auto it = options.find(name);

@@ -35,6 +35,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
 // says in plain words what failed.
 [[noreturn]] void RunError(int code, std::string_view location, std::string_view detail = {});
 
+// Tells the user something beside the screen (UTF-8), where the display has
+// room for it: a window's title. The screen itself does not change.
+void ShowStatus(std::string_view utf8);
+
 // The value of an extra option, or empty when it was not given.
 std::string ProgramOption(std::string_view name);
 bool ProgramOptionGiven(std::string_view name);

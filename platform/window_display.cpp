@@ -79,6 +79,7 @@ class WindowDisplay final : public Display {
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;
   void ShowEnded() override;
+  void ShowStatus(const std::string& utf8) override;
 
  private:
   void Handle(const SDL_Event& event, InputEvents& input);
@@ -88,7 +89,8 @@ class WindowDisplay final : public Display {
   // The notice over the picture's bottom left corner, in the text screen's
   // glyphs.
   void DrawNotice(SDL_Surface* surface, const Rect& box) const;
-  void SetTitle(const std::string& title);
+  // The title with what the window says of the program: a status, the end.
+  void UpdateTitle();
 
   // Waits up to waitMs (-1: without limit) for the display server to send
   // something; false when a signal interrupted the wait.
@@ -108,8 +110,9 @@ class WindowDisplay final : public Display {
              const SDL_PixelFormat* format) const;
 
   std::string title_;
-  std::string shownTitle_;  // the title with what the window says of its state
-  SdlSession session_;      // before the SDL objects, so torn down after them
+  std::string status_;  // a word to the user, shown after the title
+  bool ended_ = false;  // the program has ended, the last screen waits
+  SdlSession session_;  // before the SDL objects, so torn down after them
   WindowBell bell_;
   WindowPtr window_;
   // The X connection, waited on directly: SDL's own wait carries on through
@@ -170,7 +173,6 @@ bool WindowDisplay::Open(std::string& error) {
     error = std::string("the window could not be created: ") + SDL_GetError();
     return false;
   }
-  shownTitle_ = title_;
   SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
   // On X11 the window's pixels go straight to the server (shared memory where
   // it can), so a blink sends the cursor's cell alone; SDL would otherwise put
@@ -333,7 +335,10 @@ void WindowDisplay::Bell() {
   RedrawIfPending();
 }
 
-void WindowDisplay::SetTitle(const std::string& title) {
+void WindowDisplay::UpdateTitle() {
+  std::string title = title_;
+  if (!status_.empty()) title += " – " + status_;
+  if (ended_) title += " – beendet (Taste schließt das Fenster)";
   SDL_SetWindowTitle(window_.get(), title.c_str());
   if (x11Display_ != nullptr) {
     // SDL converts the title through the C library's locale and, in the
@@ -349,8 +354,13 @@ void WindowDisplay::SetTitle(const std::string& title) {
 }
 
 void WindowDisplay::ShowEnded() {
-  shownTitle_ = title_ + " – beendet (Taste schließt das Fenster)";
-  SetTitle(shownTitle_);
+  ended_ = true;
+  UpdateTitle();
+}
+
+void WindowDisplay::ShowStatus(const std::string& utf8) {
+  status_ = utf8;
+  UpdateTitle();
 }
 
 void WindowDisplay::Handle(const SDL_Event& event, InputEvents& input) {

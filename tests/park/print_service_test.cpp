@@ -294,7 +294,10 @@ TEST_F(PrintService, NoPrinterOrARefusingOneIsARuntimeError) {
     EXPECT_TRUE(r.err.ends_with("Runtime error 152 at PrintWeekList.\nlp: exit status 1\n"))
         << r.err;
     ASSERT_FALSE(r.snaps.empty());
-    EXPECT_EQ(r.Last().Text(1, 13, 35), "Runtime error 152 at PrintWeekList.");
+    // The client's message stands on the screen too, above the runtime's.
+    const std::string client = r.err.substr(0, r.err.find('\n'));
+    EXPECT_EQ(r.Last().Text(1, 13, static_cast<int>(client.size())), client);
+    EXPECT_EQ(r.Last().Text(1, 14, 35), "Runtime error 152 at PrintWeekList.");
   }
   // A default printer that does not accept jobs.
   SocketPrinter printer;

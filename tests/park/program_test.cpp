@@ -244,7 +244,11 @@ TEST(Parksim, PrinterThatCannotTakeTheJobEndsWithARuntimeError) {
     EXPECT_EQ(r.err, c.clientMessage + message + "\n" + c.detail + "\n") << c.what;
     ASSERT_FALSE(r.snaps.empty());
     ExpectRow(r.Last(), 12, "Auswahl: D", c.what);
-    ExpectRow(r.Last(), 13, message, c.what);
+    // The client's message stands on the screen too, above the runtime's.
+    int row = 13;
+    if (!c.clientMessage.empty())
+      ExpectRow(r.Last(), row++, c.clientMessage.substr(0, c.clientMessage.size() - 1), c.what);
+    ExpectRow(r.Last(), row, message, c.what);
   }
   std::filesystem::remove_all(bin);
 }
