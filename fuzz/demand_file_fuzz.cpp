@@ -8,6 +8,7 @@
 #include <span>
 
 #include "park/demand.h"
+#include "platform/headless_session.h"
 #include "platform/machine.h"
 
 namespace {
@@ -31,6 +32,9 @@ Outcome Read(std::span<const uint8_t> bytes, size_t pieceSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A fresh machine each time, as a program starts: runtime errors write to
+  // its text screen.
+  StartHeadlessSession();
   const std::span<const uint8_t> bytes(data, size);
   const Outcome whole = Read(bytes, bytes.size());
   if (whole.error != 0 && whole.error != 106) std::abort();
@@ -48,7 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pieces.error != whole.error) std::abort();
   if (whole.error == 0 && (pieces.n != whole.n || pieces.table.records != whole.table.records))
     std::abort();
-  // Runtime errors write to the text screen; keep it from filling the log.
-  M().cells.fill(Cell{});
   return 0;
 }
