@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/console_break.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"

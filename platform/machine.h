@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/keyscript.h"
+#include "platform/text_cells.h"
+#include "platform/time_of_day.h"
 
 enum class Adapter { Vga, Ega, None };
 
