@@ -19,6 +19,7 @@
 #include "platform/presentation.h"
 #include "platform/random.h"
 #include "tests/park/park_reference.h"
+#include "tests/platform/frame_counter.h"
 #include "tests/platform/headless_machine.h"
 #include "tests/support/run_program.h"
 
@@ -193,28 +194,11 @@ TEST(AnimateYear, WaitsStepDelayAfterEveryBlock) {
   EXPECT_EQ(AnimationTime('1', "{Up}x", t, seed), 1200 * blocks);
 }
 
-// A display on real time that counts the frames it is given, as a window
-// would show them.
-class FrameCounter final : public Display {
- public:
-  int frames = 0;
-  DisplayTraits Traits() const override { return {true, false, true}; }
-  void Present(const Frame&) override { ++frames; }
-  void WaitEvents(int timeoutMs, InputEvents&) override {
-    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-  }
-  void Bell() override {}
-};
-
 TEST(AnimateYear, EveryWeekdayIsAFrameOfItsOwnAtTheFastestSpeed) {
   ref::Table t;
   for (int k = 1; k <= 9; ++k) t.push_back({0, 40, 0, 20, 10, 30, 0});
   StartHeadless("x");
-  auto display = std::make_unique<FrameCounter>();
-  const FrameCounter& counter = *display;
-  M().display = std::move(display);
-  M().traits = M().display->Traits();
-  UseVirtualTime(false);
+  const FrameCounter& counter = UseFrameCounter();
   const DemandTable table = TableOf(t);
   uint8_t choice = '5';
   const auto start = std::chrono::steady_clock::now();
