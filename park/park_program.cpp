@@ -15,7 +15,8 @@ ProgramInfo ParkProgramInfo() {
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
       {{"printer=PATH",
         "where D prints: a device or file, or - for stdout\n"
-        "                             (default: one job for the default printer via lp)"}}};
+        "                             (default: one job for the default printer via lp)",
+        true}}};
 }
 
 void ParkMain() {
