@@ -32,7 +32,9 @@ namespace {
 
 // How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says.
 constexpr int kDefaultEscDelayMs = 25;
-// Pictures (sixels, kitty) are large: at most this often.
+// Pictures cost: symbols take milliseconds to find, sixels and kitty's
+// pictures are large. At most this often each.
+constexpr int64_t kSymbolPictureMs = 50;
 constexpr int64_t kPixelPictureMs = 200;
 // A cell's pixels where the terminal does not say.
 constexpr int kDefaultCellWidth = 8;
@@ -195,6 +197,10 @@ class TerminalDisplay final : public Display {
   void DrawText(std::string& out);
   void DrawNotice(std::string& out);
   void DrawPicture(std::string& out);
+  // A picture waits and its time has come.
+  bool PictureDue(int64_t now) const;
+  // A sixel or kitty picture covers the cells.
+  bool PixelsShown() const;
   void Send(std::string_view bytes);
   void ReadInput(InputEvents& input);
   TerminalPicture& Pictures();
@@ -226,10 +232,10 @@ class TerminalDisplay final : public Display {
   Picture image_;
 
   std::unique_ptr<TerminalPicture> pictures_;
-  bool pixelsShown_ = false;  // a sixel or kitty picture covers the cells
-  bool pixelsStale_ = false;  // the picture shown is not the last frame's
-  Rect pixelBox_;
-  int64_t nextPixelsAt_ = 0;
+  bool pictureShown_ = false;  // the graphics screen is shown at pictureBox_
+  bool pictureStale_ = false;  // the picture shown is not the last frame's
+  Rect pictureBox_;
+  int64_t nextPictureAt_ = 0;
 };
 
 bool TerminalDisplay::Open(std::string& error) {
@@ -337,7 +343,7 @@ void TerminalDisplay::EnterTerminal() {
   state.active = 1;
   Send(kEnter);
   screen_.Invalidate();
-  pixelsShown_ = false;
+  pictureShown_ = false;
 }
 
 void TerminalDisplay::QuerySize() {
@@ -372,7 +378,7 @@ void TerminalDisplay::HandleWakeups() {
     if (sizeChanged_) {
       sizeChanged_ = false;
       screen_.Resize(columns_, rows_);
-      pixelsShown_ = false;
+      pictureShown_ = false;
       redraw = true;
     }
   }
@@ -388,7 +394,7 @@ void TerminalDisplay::Present(const Frame& frame) {
     if (picture.indexes != image_.indexes || picture.width != image_.width ||
         std::memcmp(picture.palette.data(), image_.palette.data(), sizeof(Palette)) != 0) {
       image_ = std::move(picture);
-      pixelsStale_ = true;
+      pictureStale_ = true;
     }
   } else if (frame.text.cells != nullptr) {
     cells_ = *frame.text.cells;
@@ -414,11 +420,16 @@ void TerminalDisplay::Draw() {
   Send(out);
 }
 
+bool TerminalDisplay::PixelsShown() const {
+  return pictureShown_ && pictures_ && pictures_->Kind() != PictureKind::Symbols;
+}
+
 void TerminalDisplay::DrawNotice(std::string& out) {
-  if (pixelsShown_) {
+  if (PixelsShown()) {
+    if (pictures_->Kind() == PictureKind::Kitty) out += kDeleteKittyPictures;
     screen_.Invalidate();
-    pixelsShown_ = false;
   }
+  pictureShown_ = false;
   grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
   size_t at = 0;
   for (int column = 0; column < columns_ && at < kTooSmall.size(); ++column) {
@@ -429,11 +440,11 @@ void TerminalDisplay::DrawNotice(std::string& out) {
 }
 
 void TerminalDisplay::DrawText(std::string& out) {
-  if (pixelsShown_) {
-    if (pictures_ && pictures_->Kind() == PictureKind::Kitty) out += kDeleteKittyPictures;
+  if (PixelsShown()) {
+    if (pictures_->Kind() == PictureKind::Kitty) out += kDeleteKittyPictures;
     screen_.Invalidate();
-    pixelsShown_ = false;
   }
+  pictureShown_ = false;
   grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -468,49 +479,55 @@ TerminalPicture& TerminalDisplay::Pictures() {
 
 void TerminalDisplay::DrawPicture(std::string& out) {
   TerminalPicture& pictures = Pictures();
+  const bool symbols = pictures.Kind() == PictureKind::Symbols;
+  const bool kitty = pictures.Kind() == PictureKind::Kitty;
   // Black bars around the picture, as a monitor shows it.
   const TermCell black{U' ', 0x000000, 0x000000};
-  if (pictures.Kind() == PictureKind::Symbols) {
-    if (pixelsShown_) screen_.Invalidate();
-    pixelsShown_ = false;
+  // A picture in pixels is drawn from the cursor on and may scroll the
+  // terminal when it reaches the last row: it keeps clear of it.
+  const Rect box =
+      FitPictureInCells(columns_, symbols ? rows_ : rows_ - 1, cellWidth_, cellHeight_);
+  if (!pictureShown_ || box.x != pictureBox_.x || box.y != pictureBox_.y ||
+      box.w != pictureBox_.w || box.h != pictureBox_.h) {
+    // A new place: drawn at once.
+    if (!symbols) {
+      if (kitty) out += kDeleteKittyPictures;
+      screen_.Invalidate();
+      grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
+      screen_.Update(grid_, TermCursor{}, out);
+    }
+    pictureBox_ = box;
+    pictureShown_ = true;
+    pictureStale_ = true;
+    nextPictureAt_ = 0;
+  }
+  if (!pictureStale_) return;
+  const int64_t now = NowMs();
+  if (now < nextPictureAt_) return;  // the wait draws it when it is due
+  nextPictureAt_ = now + (symbols ? kSymbolPictureMs : kPixelPictureMs);
+  pictureStale_ = false;
+  if (symbols) {
     grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
-    const Rect box = FitPictureInCells(columns_, rows_, cellWidth_, cellHeight_);
     pictures.DrawSymbols(image_, box, grid_, columns_);
     screen_.Update(grid_, TermCursor{}, out);
     return;
   }
-  // A picture is drawn from the cursor on and may scroll the terminal when it
-  // reaches the last row: it keeps clear of it.
-  const Rect box = FitPictureInCells(columns_, rows_ - 1, cellWidth_, cellHeight_);
-  if (!pixelsShown_ || box.x != pixelBox_.x || box.y != pixelBox_.y || box.w != pixelBox_.w ||
-      box.h != pixelBox_.h) {
-    if (pictures.Kind() == PictureKind::Kitty) out += kDeleteKittyPictures;
-    screen_.Invalidate();
-    grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
-    screen_.Update(grid_, TermCursor{}, out);
-    pixelBox_ = box;
-    pixelsShown_ = true;
-    pixelsStale_ = true;
-  }
-  if (!pixelsStale_) return;
-  const int64_t now = NowMs();
-  if (now < nextPixelsAt_) return;  // the wait draws it when it is due
-  nextPixelsAt_ = now + kPixelPictureMs;
-  pixelsStale_ = false;
-  if (pictures.Kind() == PictureKind::Kitty) {
-    out += kDeleteKittyPictures;
-  }
+  if (kitty) out += kDeleteKittyPictures;
   out += "\x1B[" + std::to_string(box.y + 1) + ';' + std::to_string(box.x + 1) + 'H';
   // Sixels are shown pixel for pixel: the terminal's own cells. Kitty scales
   // the picture into its cells itself, so it goes at about its own size.
   int cellWidth = cellWidth_;
   int cellHeight = cellHeight_;
-  if (pictures.Kind() == PictureKind::Kitty) {
+  if (kitty) {
     cellWidth = std::max(1, (image_.width + box.w - 1) / box.w);
     cellHeight = std::max(1, (image_.width * 3 / 4 + box.h - 1) / box.h);
   }
   out += pictures.DrawPixels(image_, box, cellWidth, cellHeight);
   screen_.CursorMovedElsewhere();
+}
+
+bool TerminalDisplay::PictureDue(int64_t now) const {
+  return graphics_ && pictureShown_ && pictureStale_ && now >= nextPictureAt_;
 }
 
 void TerminalDisplay::Send(std::string_view bytes) {
@@ -555,7 +572,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
       keys_.Expire(input);
       pendingSince_ = -1;
     }
-    if (pixelsStale_ && pixelsShown_ && graphics_ && now >= nextPixelsAt_) Draw();
+    if (PictureDue(now)) Draw();
     if (reported()) return;
 
     int64_t wait = deadline < 0 ? -1 : std::max<int64_t>(deadline - now, 0);
@@ -564,7 +581,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
       wait = wait < 0 ? left : std::min(wait, left);
     };
     if (keys_.Pending()) until(pendingSince_ + escDelayMs_);
-    if (pixelsStale_ && pixelsShown_ && graphics_) until(nextPixelsAt_);
+    if (graphics_ && pictureShown_ && pictureStale_) until(nextPictureAt_);
 
     std::array<pollfd, 2> fds{{{inputClosed_ ? -1 : input_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
     // The signals the platform acts on end the wait. They are held back until

@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
+
+// libchafa matches its symbols against cells of this many pixels square.
+constexpr int kChafaCellPixels = 8;
 
 // The terminal's description as libchafa knows it: what it can show and the
 // sequences for it. Owned (one reference).
@@ -46,6 +50,32 @@ Rect FitPictureInCells(int columns, int rows, int cellWidth, int cellHeight) {
   return Rect{(columns - w) / 2, (rows - h) / 2, w, h};
 }
 
+std::vector<uint8_t> ScaleKeepingLines(const Picture& picture, int width, int height) {
+  std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return out;
+  for (int y = 0; y < height; ++y) {
+    const int y0 = y * picture.height / height;
+    const int y1 = std::max(y0 + 1, (y + 1) * picture.height / height);
+    for (int x = 0; x < width; ++x) {
+      const int x0 = x * picture.width / width;
+      const int x1 = std::max(x0 + 1, (x + 1) * picture.width / width);
+      std::array<int, 16> count{};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* row = picture.indexes.data() + static_cast<size_t>(sy) * picture.width;
+        for (int sx = x0; sx < x1; ++sx) ++count[row[sx] & 0x0F];
+      }
+      int best = 0;
+      for (int c = 1; c < 16; ++c)
+        if (count[static_cast<size_t>(c)] > 0 &&
+            (best == 0 || count[static_cast<size_t>(c)] > count[static_cast<size_t>(best)]))
+          best = c;
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(best);
+    }
+  }
+  return out;
+}
+
 struct TerminalPicture::Chafa {
   ChafaTermInfo* termInfo = nullptr;
   ChafaSymbolMap* symbols = nullptr;
@@ -81,17 +111,18 @@ struct TerminalPicture::Chafa {
     canvas = chafa_canvas_new(config);
   }
 
-  void Draw(const Picture& picture) {
-    rgba.resize(picture.indexes.size() * 4);
-    for (size_t i = 0; i < picture.indexes.size(); ++i) {
-      const Rgb& c = picture.palette[picture.indexes[i] & 0x0F];
+  // Draws colour numbers (width x height) in the palette's colours.
+  void Draw(const std::vector<uint8_t>& indexes, int width, int height, const Palette& palette) {
+    rgba.resize(indexes.size() * 4);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      const Rgb& c = palette[indexes[i] & 0x0F];
       rgba[4 * i] = c.r;
       rgba[4 * i + 1] = c.g;
       rgba[4 * i + 2] = c.b;
       rgba[4 * i + 3] = 0xFF;
     }
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture.width,
-                                 picture.height, picture.width * 4);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                                 width * 4);
   }
 };
 
@@ -106,6 +137,10 @@ TerminalPicture::TerminalPicture(PictureKind kind)
   // the average would mix them at every edge.
   chafa_canvas_config_set_color_extractor(c.config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_dither_mode(c.config, CHAFA_DITHER_MODE_NONE);
+  // On a shared server many programs may run at once: one thread each, and
+  // less searching for the best symbol than libchafa's default.
+  chafa_set_n_threads(1);
+  chafa_canvas_config_set_work_factor(c.config, 0.3F);
   if (kind == PictureKind::Symbols) {
     c.symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
@@ -130,7 +165,11 @@ void TerminalPicture::DrawSymbols(const Picture& picture, const Rect& box,
   if (box.w <= 0 || box.h <= 0 || picture.indexes.empty()) return;
   Chafa& c = *chafa_;
   c.Shape(box.w, box.h, 8, 16);
-  c.Draw(picture);
+  // libchafa fits its symbols to 8 x 8 pixels a cell: the picture is brought
+  // to that size first, keeping its lines.
+  const int width = box.w * kChafaCellPixels;
+  const int height = box.h * kChafaCellPixels;
+  c.Draw(ScaleKeepingLines(picture, width, height), width, height, picture.palette);
   for (int y = 0; y < box.h; ++y) {
     for (int x = 0; x < box.w; ++x) {
       gint fg = 0;
@@ -150,7 +189,7 @@ std::string TerminalPicture::DrawPixels(const Picture& picture, const Rect& box,
   if (box.w <= 0 || box.h <= 0 || picture.indexes.empty() || chafa_->termInfo == nullptr) return {};
   Chafa& c = *chafa_;
   c.Shape(box.w, box.h, cellWidth, cellHeight);
-  c.Draw(picture);
+  c.Draw(picture.indexes, picture.width, picture.height, picture.palette);
   GString* printed = chafa_canvas_print(c.canvas, c.termInfo);
   std::string bytes(printed->str, printed->len);
   g_string_free(printed, TRUE);

@@ -22,6 +22,12 @@ PictureKind DetectPictureKind();
 // large as fits in a columns x rows terminal, centred.
 Rect FitPictureInCells(int columns, int rows, int cellWidth, int cellHeight);
 
+// The picture's colour numbers at width x height: each target pixel takes
+// the colour most of its source pixels have, but any other colour wins over
+// the background (colour 0), so that lines one pixel wide and the strokes of
+// small text survive a shrinking.
+std::vector<uint8_t> ScaleKeepingLines(const Picture& picture, int width, int height);
+
 class TerminalPicture {
  public:
   explicit TerminalPicture(PictureKind kind);
