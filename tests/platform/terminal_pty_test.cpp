@@ -277,8 +277,8 @@ TEST(TerminalPty, EscDelayComesFromTheEnvironment) {
 
 TEST(TerminalPty, PrinterToStandardOutputKeepsOutOfTheScreen) {
   const std::string dir = MakeTempDir();
-  std::ifstream data(SourceDir() + "/park/ka_lunt.dat", std::ios::binary);
-  std::ofstream(dir + "/ka_lunt.dat", std::ios::binary) << data.rdbuf();
+  std::ofstream(dir + "/ka_lunt.dat", std::ios::binary)
+      << "10 20 30 40 0 5 3\r\n40 40 40 40 40 40 12\r\n1 2 3 4 5 6 7\r\n";
   const std::vector<std::string> args{BinDir() + "/parksim", "--display=terminal",
                                       "--clock=00:00:00.00", "--printer=-"};
   {
