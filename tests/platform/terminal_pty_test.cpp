@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "tests/support/run_program.h"
@@ -130,9 +131,11 @@ TEST(TerminalPty, EveryEndRestoresTheTerminal) {
     int status = 0;
     ASSERT_TRUE(p.WaitForEnd(status)) << c.name << ": still running";
     if (c.signal != 0) {
-      // The signal's own action, or a sanitizer's report of it.
-      EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == c.signal) ||
-                  (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+      // The signal's own action, or a sanitizer's report of it (which exits
+      // or aborts).
+      EXPECT_TRUE(
+          (WIFSIGNALED(status) && (WTERMSIG(status) == c.signal || WTERMSIG(status) == SIGABRT)) ||
+          (WIFEXITED(status) && WEXITSTATUS(status) != 0))
           << c.name << ": status " << status;
     } else {
       ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
@@ -199,6 +202,8 @@ TEST(TerminalPty, AWaitCostsNoBytesAndAChangeAFew) {
   const std::string full = p.ReadUntilQuiet();
   EXPECT_NE(full.find("Kolvarin platform demo"), std::string::npos);
   EXPECT_LE(full.size(), 24u * 1024u);
+  std::cout << "one changed cell " << cell.size() << " bytes, a cursor move " << move.size()
+            << " bytes, the demo's screen in full " << full.size() << " bytes\n";
 }
 
 TEST(TerminalPty, TheProgramsScreensRedrawnInFullStayWithinTheBar) {
