@@ -625,7 +625,8 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
 }
 
 void TerminalDisplay::Bell() {
-  Send("\a");
+  // Suspended, the terminal is the shell's.
+  if (state.active) Send("\a");
 }
 
 // The terminal to draw on: standard input and output where they are one,

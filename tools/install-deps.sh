@@ -8,7 +8,7 @@ packages=(
   fonts-pc hershey-fonts-data
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3 tmux procps
+  xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3 tmux
   cups cups-client cups-bsd
   hyperfine time
 )

@@ -28,6 +28,8 @@ class PtyProgram {
   struct Options {
     int columns = 80;
     int rows = 25;
+    int cellWidth = 0;  // pixels of a cell the terminal reports; 0: none
+    int cellHeight = 0;
     std::map<std::string, std::string> env;  // set in the program's environment
     std::string workDir;                     // empty: the test's own
     std::string stdoutFile;                  // standard output to this file instead
@@ -37,6 +39,8 @@ class PtyProgram {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_xpixel = static_cast<unsigned short>(options.columns * options.cellWidth);
+    size.ws_ypixel = static_cast<unsigned short>(options.rows * options.cellHeight);
     started_ = Clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");

@@ -322,3 +322,47 @@ TEST(TerminalPty, PrinterToStandardOutputKeepsOutOfTheScreen) {
     EXPECT_EQ(content.str().find('\x1b'), std::string::npos) << "the screen went into the list";
   }
 }
+
+TEST(TerminalPty, PicturesInSixelsAndKittysProtocol) {
+  // Terminals that say how large their cells are (10 x 20 pixels here): the
+  // graphics screen as one picture, 4:3, centred in the rows above the last.
+  struct Case {
+    const char* kind;
+    std::string start;  // how the picture begins
+  };
+  const Case cases[] = {{"sixels", "\x1bP"}, {"kitty", "\x1b_Ga=T"}};
+  for (const Case& c : cases) {
+    PtyProgram::Options options;
+    options.env["KOLVARIN_PICTURES"] = c.kind;
+    options.cellWidth = 10;
+    options.cellHeight = 20;
+    PtyProgram p({Demo(), "--display=terminal"}, options);
+    ASSERT_NE(p.WaitFor("t text"), std::string::npos);
+    p.Type("g");
+    const size_t at = p.WaitFor(c.start);
+    ASSERT_NE(at, std::string::npos) << c.kind << ": no picture";
+    // 24 rows of 20 pixels: 480 high, 640 wide, 64 cells from column 9.
+    const std::string before = p.Output().substr(0, at);
+    EXPECT_TRUE(before.ends_with("\x1b[1;9H"))
+        << c.kind << ": " << testing::PrintToString(before.substr(before.size() - 20));
+    p.ReadUntilQuiet();
+    const std::string picture = p.Output().substr(at);
+    if (std::string(c.kind) == "sixels") {
+      // The raster: 640 pixels wide, the height in whole sixel rows.
+      EXPECT_NE(picture.find("\"1;1;640;480"), std::string::npos) << picture.substr(0, 40);
+    } else {
+      EXPECT_NE(picture.find(",c=64,r=24"), std::string::npos) << picture.substr(0, 60);
+    }
+    EXPECT_NE(picture.find("\x1b\\"), std::string::npos) << c.kind << ": the picture never ends";
+    // Back to text: a kitty picture is deleted, the text drawn in full.
+    p.Type("x");
+    p.ReadUntilQuiet(300);
+    p.Type(" ");
+    int status = 0;
+    ASSERT_TRUE(p.WaitForEnd(status));
+    ExpectRestored(p, c.kind);
+    if (std::string(c.kind) == "kitty") {
+      EXPECT_NE(p.Output().find("\x1b_Ga=d", at), std::string::npos) << "the picture stays";
+    }
+  }
+}
