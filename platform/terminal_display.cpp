@@ -209,6 +209,7 @@ class TerminalDisplay final : public Display {
   int output_;
   int ownFd_;  // the terminal opened for this display (standard input or output is no terminal)
   int wakeRead_ = -1;
+  bool handlersInstalled_ = false;
   termios raw_{};
   int escDelayMs_ = kDefaultEscDelayMs;
 
@@ -294,6 +295,7 @@ bool TerminalDisplay::Open(std::string& error) {
     }
   }
 
+  handlersInstalled_ = true;
   Install(SIGWINCH, OnWinch, SA_RESTART, &oldWinch);
   Install(SIGCONT, OnCont, SA_RESTART, &oldCont);
   Install(SIGTSTP, OnTstp, SA_RESTART, &oldTstp);
@@ -319,11 +321,13 @@ bool TerminalDisplay::Open(std::string& error) {
 
 TerminalDisplay::~TerminalDisplay() {
   RestoreTerminalNow();
-  sigaction(SIGWINCH, &oldWinch, nullptr);
-  sigaction(SIGCONT, &oldCont, nullptr);
-  sigaction(SIGTSTP, &oldTstp, nullptr);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
+  if (handlersInstalled_) {
+    sigaction(SIGWINCH, &oldWinch, nullptr);
+    sigaction(SIGCONT, &oldCont, nullptr);
+    sigaction(SIGTSTP, &oldTstp, nullptr);
+    for (size_t i = 0; i < kCrashSignals.size(); ++i)
+      sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
+  }
   if (ownAltStack.ss_sp != nullptr) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;
