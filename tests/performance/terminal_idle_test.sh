@@ -13,6 +13,7 @@ seconds="${KOLVARIN_IDLE_SECONDS:-10}"
 limit_x100=50  # 0.5 % of a core, in hundredths of a percent
 
 work="$(mktemp -d)"
+unset TMUX
 tm() { tmux -S "$work/tmux.sock" -f /dev/null -u "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true

@@ -21,6 +21,8 @@ fi
 command -v python3 >/dev/null || { echo "FAIL: python3 is missing"; exit 1; }
 
 work=$(mktemp -d)
+# Run from inside tmux too: the server here is another one.
+unset TMUX
 # A server of its own, on a socket of its own, with no configuration read.
 tm() { tmux -S "$work/tmux.sock" -f /dev/null -u "$@"; }
 cleanup() {
