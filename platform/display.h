@@ -52,6 +52,12 @@ class Display {
   // The program has ended and its last screen stays until a key: the display
   // may say so (a window's title). Nothing to do by default.
   virtual void ShowEnded() {}
+  // A snapshot: the text of snap-NNN.txt and the picture of snap-NNN.png. A
+  // display that hands snapshots on itself (a browser page has no files to
+  // write) takes them and returns true; otherwise they are written as files.
+  virtual bool KeepSnapshot(const std::string& /*text*/, const Picture& /*picture*/) {
+    return false;
+  }
 };
 
 // What a display is opened with.
