@@ -10,12 +10,13 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// { width, height, pixels: Uint8Array of width * height indexes }
+// { width, height, pixels: Uint8Array of width * height indexes, palette: [[r, g, b], ...] }
 function readIndexedPng(file) {
   const data = fs.readFileSync(file);
   if (data.readUInt32BE(0) !== 0x89504e47) throw new Error(`${file}: not a PNG`);
   let pos = 8;
   let width = 0, height = 0;
+  let palette = [];
   const idat = [];
   while (pos < data.length) {
     const length = data.readUInt32BE(pos);
@@ -27,6 +28,9 @@ function readIndexedPng(file) {
       if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) {
         throw new Error(`${file}: not an 8-bit palette PNG without interlace`);
       }
+    } else if (type === 'PLTE') {
+      palette = [];
+      for (let i = 0; i + 2 < body.length; i += 3) palette.push([body[i], body[i + 1], body[i + 2]]);
     } else if (type === 'IDAT') {
       idat.push(body);
     }
@@ -49,7 +53,7 @@ function readIndexedPng(file) {
     }
     previous = out;
   }
-  return { width, height, pixels };
+  return { width, height, pixels, palette };
 }
 
 module.exports = { readIndexedPng };
