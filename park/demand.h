@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,10 +34,18 @@ inline DemandRecord& Record(DemandTable& table, int k) {
 
 // Fills the table and the record count n from the demand file. A file that
 // cannot be opened or read ends the program with the system's error number (2
-// when it is missing), a number that does not convert with 106. Reading stops
-// after the 60th record: further lines are not looked at.
+// when it is missing), a number that does not convert with 106; a further line
+// on standard error names the file and says what failed. Reading stops after
+// the 60th record: further lines are not looked at.
 void ReadDemandFile(DemandTable& table, int16_t& n,
                     const std::string& path = std::string(kDemandFileName));
+
+// The same reading of a demand file's bytes held in memory; name stands for the
+// file in messages. The parser takes the bytes pieceSize at a time, as it takes
+// a file's reads, so that the joins between two reads can be tried in memory.
+void ReadDemandBytes(DemandTable& table, int16_t& n, std::span<const uint8_t> bytes,
+                     std::string_view name = kDemandFileName,
+                     size_t pieceSize = std::numeric_limits<size_t>::max());
 
 // The number of users (0 to n) who take a place on weekday day (1 Monday to 6
 // Saturday) in one simulated week; one draw of the runtime generator per user.

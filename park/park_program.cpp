@@ -15,7 +15,12 @@ ProgramInfo ParkProgramInfo() {
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
       {{"printer=PATH",
         "where D prints: a device or file, or - for stdout\n"
-        "                             (default: one job for the default printer via lp)"}}};
+        "(default: one job for the default printer via lp)"}},
+      "S{snap}",
+      "The demand file ka_lunt.dat is read from the current directory. D prints the\n"
+      "weekly list as one job on the system's default printer (through lp), or into\n"
+      "the device or file of --printer; S shows it on the screen; 1 to 5 animate a\n"
+      "year. Any other key ends the program.\n"};
 }
 
 void ParkMain() {
@@ -47,6 +52,7 @@ void ParkMain() {
       ListOutput out{ListTarget::Printer, &job, {}};
       PrintWeekList(out, table, n);
       ClosePrinter(job);
+      ShowStatus("Liste an den Drucker gesendet");
       break;
     }
     case 'S': {

@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/runtime.h"
 
 extern char** environ;
@@ -18,16 +21,61 @@ namespace {
 
 constexpr std::string_view kLocation = "PrintWeekList";
 
-// Waits for lp; true when it ended with success.
-bool WaitForSpooler(PrinterJob& job) {
-  if (job.spooler < 0) return true;
+// What lp wrote on standard error goes on to the program's own, now that lp
+// has ended, and is kept for the screen.
+void TakeSpoolerMessage(PrinterJob& job) {
+  if (job.spoolerErrors < 0) return;
+  if (lseek(job.spoolerErrors, 0, SEEK_SET) == 0) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(job.spoolerErrors, buffer, sizeof buffer)) > 0 &&
+           job.spoolerMessage.size() < 64 * 1024)
+      job.spoolerMessage.append(buffer, static_cast<size_t>(got));
+  }
+  close(job.spoolerErrors);
+  job.spoolerErrors = -1;
+  std::fwrite(job.spoolerMessage.data(), 1, job.spoolerMessage.size(), stderr);
+}
+
+// A refused job: lp's own words stand on the screen above the runtime error,
+// so that a user in front of the window reads them too.
+[[noreturn]] void Refused(PrinterJob& job, int code, const std::string& detail) {
+  std::string line;
+  for (char c : job.spoolerMessage) {
+    if (c == '\n') {
+      WriteLn(Utf8ToCp437(line));
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) WriteLn(Utf8ToCp437(line));
+  RunError(code, kLocation, detail);
+}
+
+// Waits for lp; empty when it ended with success, otherwise how it ended
+// ("lp: exit status 1").
+std::string WaitForSpooler(PrinterJob& job) {
+  if (job.spooler < 0) return {};
   int status = 0;
   pid_t done;
   do {
     done = waitpid(job.spooler, &status, 0);
   } while (done < 0 && errno == EINTR);
   job.spooler = -1;
-  return done >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  TakeSpoolerMessage(job);
+  if (done < 0) {
+    const int error = errno;
+    return std::string("lp: cannot be waited for: ") + std::strerror(error);
+  }
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return {};
+    return "lp: exit status " + std::to_string(WEXITSTATUS(status));
+  }
+  if (WIFSIGNALED(status))
+    return "lp: ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ")";
+  return "lp: ended abnormally";
 }
 
 void CloseFd(PrinterJob& job, int& error) {
@@ -35,20 +83,40 @@ void CloseFd(PrinterJob& job, int& error) {
   job.fd = -1;
 }
 
-// Ends the job after a fault and reports it; lp's own message, if any, comes first.
-[[noreturn]] void PrinterFault(PrinterJob& job, int code) {
+// "the printer /dev/usb/lp0 does not take the list: No space left on device"
+std::string WriteFailure(const PrinterJob& job, int error) {
+  return "the printer " + job.name + " does not take the list: " + std::strerror(error);
+}
+
+// Ends the job after a fault and reports it; lp's own message, if any, comes
+// first, the detail after the runtime's line.
+[[noreturn]] void PrinterFault(PrinterJob& job, int code, const std::string& detail) {
   int ignored = 0;
   CloseFd(job, ignored);
   WaitForSpooler(job);
-  RunError(code, kLocation);
+  Refused(job, code, detail);
 }
 
 void StartSpooler(PrinterJob& job) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) RunError(kPrinterNotReady, kLocation);
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    const int error = errno;
+    RunError(kPrinterNotReady, kLocation, std::string("cannot start lp: ") + std::strerror(error));
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // lp's complaints go to a file of their own, read when it has ended: a pipe
+  // could fill up while the list is still being written.
+  std::FILE* errors = std::tmpfile();
+  if (errors != nullptr) {
+    job.spoolerErrors = dup(fileno(errors));
+    std::fclose(errors);
+    if (job.spoolerErrors >= 0) {
+      fcntl(job.spoolerErrors, F_SETFD, FD_CLOEXEC);
+      posix_spawn_file_actions_adddup2(&actions, job.spoolerErrors, STDERR_FILENO);
+    }
+  }
   // The program ignores SIGPIPE for itself; lp gets the usual behaviour.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -70,8 +138,9 @@ void StartSpooler(PrinterJob& job) {
   close(ends[0]);
   if (error != 0) {
     close(ends[1]);
-    std::fprintf(stderr, "parksim: cannot start lp: %s\n", std::strerror(error));
-    RunError(kPrinterNotReady, kLocation);
+    if (job.spoolerErrors >= 0) close(job.spoolerErrors);
+    job.spoolerErrors = -1;
+    RunError(kPrinterNotReady, kLocation, std::string("cannot start lp: ") + std::strerror(error));
   }
   job.fd = ends[1];
   job.ownsFd = true;
@@ -85,6 +154,7 @@ PrinterJob::~PrinterJob() {
   int ignored = 0;
   CloseFd(*this, ignored);
   WaitForSpooler(*this);
+  if (spoolerErrors >= 0) close(spoolerErrors);
 }
 
 std::optional<std::string> PrinterDestination() {
@@ -100,10 +170,9 @@ void OpenPrinter(PrinterJob& job, const std::optional<std::string>& choice) {
   const std::string& destination = *choice;
   // "--printer=" alone names no printer; it must not fall back to the default one.
   if (destination.empty()) {
-    std::fprintf(stderr, "parksim: --printer names no device or file\n");
-    RunError(kPrinterNotReady, kLocation);
+    RunError(kPrinterNotReady, kLocation, "--printer names no device or file");
   }
-  job.name = destination;
+  job.name = destination == "-" ? "(standard output)" : destination;
   if (destination == "-") {
     std::fflush(stdout);
     job.fd = STDOUT_FILENO;
@@ -116,9 +185,9 @@ void OpenPrinter(PrinterJob& job, const std::optional<std::string>& choice) {
   if (!destination.starts_with("/dev/")) flags |= O_CREAT | O_TRUNC;
   const int fd = open(destination.c_str(), flags, 0666);
   if (fd < 0) {
-    std::fprintf(stderr, "parksim: cannot open the printer %s: %s\n", destination.c_str(),
-                 std::strerror(errno));
-    RunError(kPrinterNotReady, kLocation);
+    const int error = errno;
+    RunError(kPrinterNotReady, kLocation,
+             "cannot open the printer " + destination + ": " + std::strerror(error));
   }
   job.fd = fd;
   job.ownsFd = true;
@@ -130,16 +199,15 @@ void PrinterWrite(PrinterJob& job, std::string_view bytes) {
     if (written < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      std::fprintf(stderr, "parksim: the printer %s does not take the list: %s\n", job.name.c_str(),
-                   std::strerror(error));
       // lp that quit early says why itself; its failure is the job's refusal.
-      const bool spoolerFailed = job.spooler >= 0 && error == EPIPE;
-      if (spoolerFailed) {
+      if (job.spooler >= 0 && error == EPIPE) {
         int ignored = 0;
         CloseFd(job, ignored);
-        if (!WaitForSpooler(job)) RunError(kPrinterNotReady, kLocation);
+        const std::string failure = WaitForSpooler(job);
+        if (!failure.empty()) Refused(job, kPrinterNotReady, failure);
       }
-      PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault);
+      PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault,
+                   WriteFailure(job, error));
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
@@ -148,13 +216,9 @@ void PrinterWrite(PrinterJob& job, std::string_view bytes) {
 void ClosePrinter(PrinterJob& job) {
   int error = 0;
   CloseFd(job, error);
-  if (error != 0) {
-    std::fprintf(stderr, "parksim: the printer %s does not take the list: %s\n", job.name.c_str(),
-                 std::strerror(error));
-    PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault);
-  }
-  if (!WaitForSpooler(job)) {
-    std::fprintf(stderr, "parksim: lp did not accept the list\n");
-    RunError(kPrinterNotReady, kLocation);
-  }
+  if (error != 0)
+    PrinterFault(job, error == ENOSPC ? kPrinterOutOfPaper : kPrinterWriteFault,
+                 WriteFailure(job, error));
+  const std::string failure = WaitForSpooler(job);
+  if (!failure.empty()) Refused(job, kPrinterNotReady, failure);
 }

@@ -20,6 +20,8 @@ struct PrinterJob {
   int fd = -1;
   bool ownsFd = false;  // false for standard output
   pid_t spooler = -1;   // the "lp" process of a print-service job
+  int spoolerErrors = -1;  // a file that takes what lp writes on standard error
+  std::string spoolerMessage;  // what lp wrote there, once it has ended
   std::string name;     // for messages
 
   PrinterJob() = default;
@@ -37,5 +39,6 @@ std::optional<std::string> PrinterDestination();
 void OpenPrinter(PrinterJob& job, const std::optional<std::string>& destination);
 // Sends characters unchanged.
 void PrinterWrite(PrinterJob& job, std::string_view bytes);
-// Ends the job; for the print service, waits until lp has accepted it.
+// Ends the job; for the print service, waits until lp has accepted it. What lp
+// says goes to standard error, and on a refusal to the screen too.
 void ClosePrinter(PrinterJob& job);

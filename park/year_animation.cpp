@@ -108,6 +108,8 @@ void AnimateYear(uint8_t& choice, const DemandTable& table, int16_t n) {
       if (count < lowestLevel[i]) lowestLevel[i] = count;
       WaitInStepMode(choice);
       for (int k = lowestLevel[i]; k <= highestLevel[i]; ++k) DrawRangeMark(d, k, kRangeColour);
+      // However fast the speed, each weekday's change is seen.
+      ShowFrame();
       WaitInStepMode(choice);
     }
   }

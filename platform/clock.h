@@ -5,12 +5,7 @@
 #include <optional>
 #include <string_view>
 
-struct TimeOfDay {
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  int hundredths = 0;
-};
+#include "platform/time_of_day.h"
 
 // The time of day the clock shows: the frozen one when set, else the real one.
 TimeOfDay CurrentTimeOfDay();

@@ -2,48 +2,12 @@
 // keyboard input. Positions are 1-based, (1, 1) at the top left.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenRows = 25;
+#include "platform/text_cells.h"
 
-// Colour numbers, shared with the graphics device.
-enum : int {
-  Black = 0,
-  Blue,
-  Green,
-  Cyan,
-  Red,
-  Magenta,
-  Brown,
-  LightGray,
-  DarkGray,
-  LightBlue,
-  LightGreen,
-  LightCyan,
-  LightRed,
-  LightMagenta,
-  Yellow,
-  White
-};
-
-// One cell of the text screen: a CP437 character and its attribute byte
-// (bits 0-3 foreground, 4-6 background, 7 blink).
-struct Cell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;
-};
-
-// The text screen's memory, row by row: cell (col, row) is at
-// (row - 1) * 80 + (col - 1). Direct writes change neither cursor nor colours.
-using TextMemory = std::array<Cell, kScreenColumns * kScreenRows>;
-constexpr size_t CellIndex(int col, int row) {
-  return static_cast<size_t>((row - 1) * kScreenColumns + (col - 1));
-}
 // Direct access to the cells; the screen counts as changed.
 TextMemory& VideoMemory();
 
@@ -93,6 +57,11 @@ void Delay(int ms);
 // a frame while it draws, so a notice drawn right before a long computation
 // needs this to be seen during it.
 void UpdateScreen();
+// Makes what has been drawn a frame of its own, for an animation's step that
+// must be seen however fast the program draws: when the picture changed, waits
+// until the frame before it has stood for a display frame, then presents it.
+// Does nothing where no frames are shown (headless).
+void ShowFrame();
 
 // Video BIOS cursor shape (start and end scan line of the 16-line cell);
 // bit 5 of the start hides the cursor.

@@ -90,6 +90,17 @@ void Delay(int ms) {
   }
 }
 
+void ShowFrame() {
+  Machine& m = M();
+  if (!m.traits.showsFrames || !m.dirty) return;
+  const int64_t due = m.lastPresentMs + kFrameMs;
+  while (ProgramTimeMs() < due) {
+    WaitForInput(due);
+    CheckPendingSignals();
+  }
+  PresentNow();
+}
+
 void UpdateScreen() {
   PresentNow();
   if (M().snapUpdates) TakeSnapshot();

@@ -52,6 +52,9 @@ class Display {
   // The program has ended and its last screen stays until a key: the display
   // may say so (a window's title). Nothing to do by default.
   virtual void ShowEnded() {}
+  // A short word to the user beside the picture (UTF-8), such as that the list
+  // went to the printer: a window puts it in its title. Nothing by default.
+  virtual void ShowStatus(const std::string& /*utf8*/) {}
   // A snapshot: the text of snap-NNN.txt and the picture of snap-NNN.png. A
   // display that hands snapshots on itself (a browser page has no files to
   // write) takes them and returns true; otherwise they are written as files.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/console_break.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
@@ -48,7 +49,7 @@ void RequireGraphics() {
   const char* message = "BGI Error: Graphics not initialized (use InitGraph)";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message);
-  throw ProgramEnd{1, true};
+  throw ProgramEnd{1, true, true};
 }
 
 Canvas Screen() {

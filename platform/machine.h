@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/keyscript.h"
+#include "platform/text_cells.h"
+#include "platform/time_of_day.h"
 
 enum class Adapter { Vga, Ega, None };
 
@@ -107,5 +107,6 @@ extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its numb
 // exit code.
 struct ProgramEnd {
   int code;
-  bool normal;  // Halt or the end of main
+  bool normal;                 // Halt or the end of main
+  bool showsMessage = false;  // a runtime error's message stands on the screen
 };

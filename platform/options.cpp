@@ -11,8 +11,8 @@
 #include "platform/keyscript.h"
 #include "platform/machine.h"
 
-#ifndef KOLVARIN_VERSION
-#error "KOLVARIN_VERSION comes from the project's version"
+#if !defined(KOLVARIN_VERSION) || !defined(KOLVARIN_HOMEPAGE)
+#error "KOLVARIN_VERSION and KOLVARIN_HOMEPAGE come from the project's settings"
 #endif
 
 namespace {
@@ -79,7 +79,7 @@ constexpr Option kOptions[] = {
        UsageError(c.info, "--display takes " + names);
      }},
     {"", "--keys", "SCRIPT",
-     "keystrokes to type, e.g. --keys='P1000{Enter}{Down}{snap}'\n"
+     "keystrokes to type, e.g. --keys='%s'\n"
      "{Enter} {Esc} {BS} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
      "{End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {Alt-A}..{Alt-Z}\n"
      "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}",
@@ -153,9 +153,11 @@ std::string LeftColumn(const Option& o) {
 }  // namespace
 
 void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
-  std::printf("%s - %s\n\n", info.name.c_str(), info.summary.c_str());
-  std::printf("Usage: %s [OPTION]...\n\n", info.name.c_str());
-  std::printf("Without options the program runs in a window. The options serve automation:\n");
+  std::printf("Usage: %s [OPTION]...\n", info.name.c_str());
+  std::printf("%s.\n\n", info.summary.c_str());
+  std::printf(
+      "Without options the program runs in a window and talks only through the\n"
+      "keyboard and the screen. The options serve automation:\n");
   for (const Option& o : kOptions) {
     if (o.name == "--display") {
       std::string help = "where the screen is shown:";
@@ -165,6 +167,10 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
         help += "\n  " + name + std::string(d.help);
       }
       PrintOption("--display=" + DisplayNames(displays), help);
+    } else if (o.name == "--keys") {
+      std::string help(o.help);
+      help.replace(help.find("%s"), 2, info.keysExample);
+      PrintOption(LeftColumn(o), help);
     } else {
       PrintOption(LeftColumn(o), o.help);
     }
@@ -173,8 +179,16 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   PrintOption(LeftColumn(kHelpOption), kHelpOption.help);
   PrintOption(LeftColumn(kVersionOption), kVersionOption.help);
   std::printf(
+      "\nIn the window: F11 or Alt+Enter toggles full screen, Ctrl+F5 saves a picture\n"
+      "of the screen, Ctrl+C or Ctrl+Pause breaks the program (exit code 255), and\n"
+      "closing the window ends it (255). After the end the last screen stays until a\n"
+      "key is pressed.\n");
+  if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
+  std::printf(
       "\nWhen a headless script is used up and the program waits for a key, it ends with\n"
-      "exit code 124.\n");
+      "exit code 124.\n\n"
+      "Report bugs to: %s\n",
+      KOLVARIN_HOMEPAGE);
 }
 
 void PrintVersion(const ProgramInfo& info) {

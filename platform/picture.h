@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/text_cells.h"
 
 struct Rgb {
   uint8_t r, g, b;

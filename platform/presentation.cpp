@@ -3,11 +3,6 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 
-namespace {
-// A display frame: at most this often while the program draws.
-constexpr int64_t kFrameMs = 16;
-}  // namespace
-
 Frame CurrentFrame() {
   const Machine& m = M();
   Frame frame;

@@ -3,7 +3,12 @@
 // draws, and at once when the program waits or asks for it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/picture.h"
+
+// A display frame: the program presents at most this often while it draws.
+inline constexpr int64_t kFrameMs = 16;
 
 // Marks the picture changed; presents it when a frame's time has passed.
 void Touch();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/clock.h"
 #include "platform/display_table.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

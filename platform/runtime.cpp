@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -49,7 +50,11 @@ void LingerOnLastScreen() {
 void FinishProgram(const ProgramEnd& end) {
   Machine& m = M();
   if (m.snapAtExit) TakeSnapshot();
-  if (end.normal && end.code == 0 && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
+  // The last screen stays to be read after a normal end and after a failure
+  // whose message stands on it, so that a program started from a desktop
+  // never vanishes without a word.
+  const bool worthReading = (end.normal && end.code == 0) || end.showsMessage;
+  if (worthReading && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
       !ScreenBlank() && !m.input.closeRequested)
     LingerOnLastScreen();
   std::fflush(stdout);
@@ -67,7 +72,11 @@ void FinishProgram(const ProgramEnd& end) {
   std::fprintf(stderr, "%s\n", message.c_str());
   if (!detail.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
-  throw ProgramEnd{code, false};
+  throw ProgramEnd{code, false, true};
+}
+
+void ShowStatus(std::string_view utf8) {
+  if (M().display) M().display->ShowStatus(std::string(utf8));
 }
 
 std::string ProgramOption(std::string_view name) {

@@ -17,6 +17,10 @@ struct ProgramInfo {
   std::string title;    // window title, UTF-8
   std::string summary;  // one line for --help
   std::vector<ExtraOption> extraOptions;
+  // A keyboard script that shows what --keys does in this program.
+  std::string keysExample = "{wait 3000}x";
+  // What else --help says of this program (lines end with "\n").
+  std::string helpNotes;
 };
 
 // Parses the options, opens the display, runs main and ends the process with
@@ -30,6 +34,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
 // A detail (UTF-8), when given, follows on standard error as one more line that
 // says in plain words what failed.
 [[noreturn]] void RunError(int code, std::string_view location, std::string_view detail = {});
+
+// Tells the user something beside the screen (UTF-8), where the display has
+// room for it: a window's title. The screen itself does not change.
+void ShowStatus(std::string_view utf8);
 
 // The value of an extra option, or empty when it was not given.
 std::string ProgramOption(std::string_view name);

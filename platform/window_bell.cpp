@@ -2,10 +2,36 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// Sound libraries report a missing sound device on standard error, several
+// lines at every try; the user has nothing to do about it, and the bell is
+// shown instead. Standard error is pointed at /dev/null while they look.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 150;
 constexpr int kBellGapMs = 30;  // keeps bells in a row apart
@@ -23,13 +49,18 @@ WindowBell::~WindowBell() {
 
 bool WindowBell::Open() {
   if (id_ != 0) return true;
+  if (noDevice_) return false;
+  const QuietStderr quiet;
   // Audio starts at the first bell, so a program that never rings neither
   // waits for the sound server nor hears from the sound library.
   if (!triedAudio_) {
     triedAudio_ = true;
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
-  if (!audio_) return false;
+  if (!audio_) {
+    noDevice_ = true;
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -38,7 +69,11 @@ bool WindowBell::Open() {
   want.callback = nullptr;  // fed with SDL_QueueAudio
   SDL_AudioSpec have{};
   id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (id_ == 0) return false;
+  if (id_ == 0) {
+    // Not tried again: a machine without sound stays without it.
+    noDevice_ = true;
+    return false;
+  }
   rate_ = have.freq;
   SDL_PauseAudioDevice(id_, 0);
   return true;

@@ -22,8 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/fonts.h"
 #include "platform/frame_scaling.h"
-#include "platform/png_file.h"
+#include "platform/screenshot.h"
 #include "platform/window_bell.h"
 #include "platform/window_display.h"
 #include "platform/window_keys.h"
@@ -37,8 +39,10 @@ constexpr int kDefaultScale = 2;
 
 // The VGA cursor blinks at about 2 Hz: on for a quarter of a second, off for one.
 constexpr uint64_t kBlinkPhaseMs = 250;
-// How long the title shows the name of a saved screenshot.
-constexpr uint64_t kTitleNoticeMs = 3000;
+// The visual bell's flash.
+constexpr uint64_t kFlashMs = 150;
+// How long the notice of a saved screenshot stands over the picture.
+constexpr uint64_t kNoticeMs = 3000;
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -75,13 +79,18 @@ class WindowDisplay final : public Display {
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;
   void ShowEnded() override;
+  void ShowStatus(const std::string& utf8) override;
 
  private:
   void Handle(const SDL_Event& event, InputEvents& input);
   void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input);
   void ToggleFullScreen();
   void SaveScreenshot();
-  void SetTitle(const std::string& title);
+  // The notice over the picture's bottom left corner, in the text screen's
+  // glyphs.
+  void DrawNotice(SDL_Surface* surface, const Rect& box) const;
+  // The title with what the window says of the program: a status, the end.
+  void UpdateTitle();
 
   // Waits up to waitMs (-1: without limit) for the display server to send
   // something; false when a signal interrupted the wait.
@@ -101,8 +110,9 @@ class WindowDisplay final : public Display {
              const SDL_PixelFormat* format) const;
 
   std::string title_;
-  std::string shownTitle_;  // the title with what the window says of its state
-  SdlSession session_;      // before the SDL objects, so torn down after them
+  std::string status_;  // a word to the user, shown after the title
+  bool ended_ = false;  // the program has ended, the last screen waits
+  SdlSession session_;  // before the SDL objects, so torn down after them
   WindowBell bell_;
   WindowPtr window_;
   // The X connection, waited on directly: SDL's own wait carries on through
@@ -122,7 +132,9 @@ class WindowDisplay final : public Display {
 
   bool blinkOn_ = true;
   uint64_t nextBlink_ = 0;
-  std::optional<uint64_t> restoreTitleAt_;
+  std::string notice_;  // CP437, shown until noticeUntil_
+  std::optional<uint64_t> noticeUntil_;
+  std::optional<uint64_t> flashUntil_;  // the visual bell
 
   // Drops the text of a press already reported from its key-down event, or
   // made with Ctrl or Alt held.
@@ -161,7 +173,6 @@ bool WindowDisplay::Open(std::string& error) {
     error = std::string("the window could not be created: ") + SDL_GetError();
     return false;
   }
-  shownTitle_ = title_;
   SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
   // On X11 the window's pixels go straight to the server (shared memory where
   // it can), so a blink sends the cursor's cell alone; SDL would otherwise put
@@ -241,12 +252,20 @@ std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
     }
     consider(nextBlink_);
   }
-  if (restoreTitleAt_) {
-    if (now >= *restoreTitleAt_) {
-      SetTitle(shownTitle_);
-      restoreTitleAt_.reset();
+  if (noticeUntil_) {
+    if (now >= *noticeUntil_) {
+      noticeUntil_.reset();
+      redrawPending_ = true;
     } else {
-      consider(*restoreTitleAt_);
+      consider(*noticeUntil_);
+    }
+  }
+  if (flashUntil_) {
+    if (now >= *flashUntil_) {
+      flashUntil_.reset();
+      redrawPending_ = true;
+    } else {
+      consider(*flashUntil_);
     }
   }
   if (const uint64_t closeAt = bell_.CloseWhenIdle(now); closeAt != 0) consider(closeAt);
@@ -307,10 +326,19 @@ void WindowDisplay::RedrawIfPending() {
 }
 
 void WindowDisplay::Bell() {
-  bell_.Ring(SDL_GetTicks64());
+  const uint64_t now = SDL_GetTicks64();
+  if (bell_.Ring(now)) return;
+  // No sound: the picture flashes in inverted colours instead. Only what the
+  // window shows changes, never the frame.
+  flashUntil_ = now + kFlashMs;
+  redrawPending_ = true;
+  RedrawIfPending();
 }
 
-void WindowDisplay::SetTitle(const std::string& title) {
+void WindowDisplay::UpdateTitle() {
+  std::string title = title_;
+  if (!status_.empty()) title += " – " + status_;
+  if (ended_) title += " – beendet (Taste schließt das Fenster)";
   SDL_SetWindowTitle(window_.get(), title.c_str());
   if (x11Display_ != nullptr) {
     // SDL converts the title through the C library's locale and, in the
@@ -326,8 +354,13 @@ void WindowDisplay::SetTitle(const std::string& title) {
 }
 
 void WindowDisplay::ShowEnded() {
-  shownTitle_ = title_ + " – beendet (Taste schließt das Fenster)";
-  if (!restoreTitleAt_) SetTitle(shownTitle_);
+  ended_ = true;
+  UpdateTitle();
+}
+
+void WindowDisplay::ShowStatus(const std::string& utf8) {
+  status_ = utf8;
+  UpdateTitle();
 }
 
 void WindowDisplay::Handle(const SDL_Event& event, InputEvents& input) {
@@ -397,20 +430,49 @@ void WindowDisplay::ToggleFullScreen() {
 void WindowDisplay::SaveScreenshot() {
   std::string notice;
   if (picture_.indexes.empty()) {
-    notice = "nothing to save yet";
+    notice = "Noch kein Bild";
   } else {
-    std::string name;
+    // What the window shows: the frame in 4:3, by whole numbers where its
+    // size allows.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    const std::string dir = PicturesDirectory();
+    const std::optional<std::string> path =
+        ::SaveScreenshot(FourByThreePicture(picture_, width, height), dir);
     std::error_code ec;
-    for (int n = 1;; ++n) {
-      std::string digits = std::to_string(n);
-      if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-      name = "kolvarin-" + digits + ".png";
-      if (!std::filesystem::exists(name, ec)) break;
-    }
-    notice = WritePicturePng(name, picture_) ? "saved " + name : "could not save " + name;
+    notice = path ? "Bild gespeichert: " +
+                        std::filesystem::absolute(*path, ec).lexically_normal().string()
+                  : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
   }
-  SetTitle(title_ + " - " + notice);
-  restoreTitleAt_ = SDL_GetTicks64() + kTitleNoticeMs;
+  notice_ = Utf8ToCp437(notice);
+  noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+  redrawPending_ = true;
+}
+
+void WindowDisplay::DrawNotice(SDL_Surface* surface, const Rect& box) const {
+  // Twice the glyphs' size where the picture is large enough.
+  const int scale = box.w >= 1000 ? 2 : 1;
+  const int pad = 4 * scale;
+  const int cw = 8 * scale;
+  const int ch = 16 * scale;
+  const int width = std::min(box.w, static_cast<int>(notice_.size()) * cw + 2 * pad);
+  // At the bottom, where it hides the least of a screen's text.
+  const int top = box.y + box.h - ch - 2 * pad;
+  const SDL_Rect back{box.x, top, width, ch + 2 * pad};
+  SDL_FillRect(surface, &back, SDL_MapRGB(surface->format, 0, 0, 0xAA));
+  const Uint32 white = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
+  int x = box.x + pad;
+  for (char c : notice_) {
+    if (x + cw > box.x + width - pad) break;
+    const auto& glyph = VgaGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 16; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (glyph[static_cast<size_t>(row)] & (0x80 >> col)) {
+          const SDL_Rect dot{x + col * scale, top + pad + row * scale, scale, scale};
+          SDL_FillRect(surface, &dot, white);
+        }
+    x += cw;
+  }
 }
 
 void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, int pitch,
@@ -419,7 +481,10 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
   std::array<uint32_t, 16> colour{};
   for (size_t i = 0; i < colour.size(); ++i) {
     const Rgb& c = picture_.palette[i];
-    colour[i] = SDL_MapRGB(format, c.r, c.g, c.b);
+    colour[i] = flashUntil_
+                    ? SDL_MapRGB(format, static_cast<uint8_t>(255 - c.r),
+                                 static_cast<uint8_t>(255 - c.g), static_cast<uint8_t>(255 - c.b))
+                    : SDL_MapRGB(format, c.r, c.g, c.b);
   }
   const bool cursor = CursorBlinks() && blinkOn_;
   const int cursorLeft = (cursorX_ - 1) * kCellWidth;
@@ -471,6 +536,8 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
     return;
   }
 
+  // A notice stands over the picture: a blink redraws all of it meanwhile.
+  if (noticeUntil_) cursorCellOnly = false;
   Rect area = box;
   if (cursorCellOnly) {
     if (!textMode_ || cursorX_ < 1 || cursorY_ < 1) return;
@@ -509,6 +576,7 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
     SDL_Rect target{area.x, area.y, area.w, area.h};
     SDL_BlitSurface(staging.get(), nullptr, surface, &target);
   }
+  if (noticeUntil_) DrawNotice(surface, box);
   if (cursorCellOnly) {
     const SDL_Rect changed{area.x, area.y, area.w, area.h};
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);

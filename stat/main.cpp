@@ -7,6 +7,9 @@ int main(int argc, char** argv) {
       kMonochrome ? "randmono" : "randtest",
       kMonochrome ? "Kolvarin mit Zufallszahlen (monochrom)" : "Kolvarin mit Zufallszahlen",
       "Kolvarin mit Zufallszahlen: run test and poker test for the classroom",
-      {}};
+      {},
+      "{wait 3000}xxP1000{Enter}C{snap}",
+      "After the title screen the main menu offers the run test (R), the poker test\n"
+      "(P) and the end (Q); arrows and Enter choose too.\n"};
   return RunProgram(argc, argv, info, StatProgramMain);
 }

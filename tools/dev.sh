@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The project's two everyday commands, each doing all the set-up first:
 #   tools/dev.sh run [randtest|randmono|parksim] [OPTIONS]   build and start a program
+#                                                            (parksim in build/parksim-run)
 #   tools/dev.sh test                                        build and run every test
 #   tools/dev.sh bench                                       build and run the benchmarks
 #   tools/dev.sh package                                     build the Debian package
@@ -10,29 +11,43 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 "$root/tools/install-deps.sh"
 
-build() {  # build DIR [cmake options]
+configure() {  # configure DIR [cmake options]
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+}
+
+build() {  # build DIR [cmake options]
+  configure "$@"
+  cmake --build "$1" -j"$jobs"
 }
 
 command="${1:-run}"
 shift || true
 case "$command" in
   run)
-    build "$root/build"
     program="randtest"
     if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program="$1"; shift; fi
+    # Only the program and the font files it reads at run time, not every
+    # test and benchmark.
+    configure "$root/build"
+    cmake --build "$root/build" -j"$jobs" --target "$program" kolvarin_chr_fonts
+    if [ "$program" = parksim ]; then
+      # parksim reads ka_lunt.dat from the directory it is started in: this one
+      # holds the example until the user puts a file of their own there, which
+      # is never overwritten.
+      run_dir="$root/build/parksim-run"
+      mkdir -p "$run_dir"
+      if [ ! -e "$run_dir/ka_lunt.dat" ]; then cp "$root/park/ka_lunt.dat" "$run_dir/"; fi
+      cd "$run_dir"
+    fi
     exec "$root/build/bin/$program" "$@"
     ;;
   test)
     build "$root/build"
     echo "== tests"
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
-    if [ -x "$root/tools/fuzz.sh" ]; then
-      echo "== fuzzing"
-      "$root/tools/fuzz.sh"
-    fi
+    echo "== fuzzing"
+    "$root/tools/fuzz.sh"
     echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$root/build-sanitize" -DKOLVARIN_SANITIZE=ON -DKOLVARIN_BENCHMARKS=OFF
     (cd "$root/build-sanitize" && \

@@ -17,8 +17,11 @@ for target in "${targets[@]}"; do
   work="$(mktemp -d)"
   cp -r "$seeds/." "$work/" 2>/dev/null || true
   echo "fuzzing $target for ${seconds}s"
+  # -close_fd_mask=2: the targets' own standard error (a runtime error's lines
+  # for every input that does not convert) would fill gigabytes of log in a long
+  # run; libFuzzer's and the sanitizers' reports still reach the log.
   if ! (cd "$work" && "$build/bin/$target" -max_total_time="$seconds" -timeout=10 \
-          -rss_limit_mb=2048 -print_final_stats=1 "$work" >"$work/log" 2>&1); then
+          -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1 "$work" >"$work/log" 2>&1); then
     echo "FAILED: $target" >&2
     tail -60 "$work/log" >&2
     status=1

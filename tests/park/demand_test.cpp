@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,14 +73,52 @@ TEST(ReadDemandFile, ReadsRecordsAsTheDosTextRulesSay) {
        "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 14",
        2,
        {{7, 1, 2, 3, 4, 5, 6}, {14, 8, 9, 10, 11, 12, 13}}},
-      {"line feeds alone end no line",
+      {"line feeds alone end lines",
        "1 2 3 4 5 6 7\n8 9 10 11 12 13 14\n15 16 17 18 19 20 21\n",
-       1,
-       {{7, 1, 2, 3, 4, 5, 6}}},
+       3,
+       {{7, 1, 2, 3, 4, 5, 6}, {14, 8, 9, 10, 11, 12, 13}, {21, 15, 16, 17, 18, 19, 20}}},
+      {"a line feed alone ends the skipping after the seventh number",
+       "1 2 3 4 5 6 7 8 9\n10 11 12 13 14 15 16 17\n",
+       2,
+       {{7, 1, 2, 3, 4, 5, 6}, {16, 10, 11, 12, 13, 14, 15}}},
+      {"missing numbers come from the next line ended by a line feed",
+       "1 2\n3\n\t4  5 6 7 99 x\n8 9 10 11 12 13 14\n",
+       2,
+       {{7, 1, 2, 3, 4, 5, 6}, {14, 8, 9, 10, 11, 12, 13}}},
+      {"trailing empty line after a line feed",
+       "1 2 3 4 5 6 7\n\n",
+       2,
+       {{7, 1, 2, 3, 4, 5, 6}, {}}},
+      {"Ctrl-Z after a line feed", "1 2 3 4 5 6 7\n\x1a", 1, {{7, 1, 2, 3, 4, 5, 6}}},
+      {"mixed line ends",
+       "1 2 3 4 5 6 7 x\r\n8 9 10 11 12 13 14 x\n15 16 17 18 19 20 21 x\r22 23 24 25 26 27 28\r\n",
+       4,
+       {{7, 1, 2, 3, 4, 5, 6},
+        {14, 8, 9, 10, 11, 12, 13},
+        {21, 15, 16, 17, 18, 19, 20},
+        {28, 22, 23, 24, 25, 26, 27}}},
+      {"a line feed, then a carriage return: two line ends",
+       "1 2 3 4 5 6 7\n\r",
+       2,
+       {{7, 1, 2, 3, 4, 5, 6}, {}}},
       {"carriage returns alone end lines",
        "1 2 3 4 5 6 7\r8 9 10 11 12 13 14\r",
        2,
        {{7, 1, 2, 3, 4, 5, 6}, {14, 8, 9, 10, 11, 12, 13}}},
+      {"a carriage return alone ends the skipping after the seventh number",
+       "1 2 3 4 5 6 7 x\r8 9 10 11 12 13 14 x\r",
+       2,
+       {{7, 1, 2, 3, 4, 5, 6}, {14, 8, 9, 10, 11, 12, 13}}},
+      // The file is read 64 KiB at a time: a line end and a number split
+      // between two reads.
+      {"CR LF split between two reads",
+       "1 2 3 4 5 6 7" + std::string(65535 - 13, ' ') + "\r\n",
+       1,
+       {{7, 1, 2, 3, 4, 5, 6}}},
+      {"a number split between two reads",
+       std::string(65534, ' ') + "12345 2 3 4 5 6 7\r\n",
+       1,
+       {{7, 12345, 2, 3, 4, 5, 6}}},
       {"seventh number missing at the end", "1 2 3 4 5 6", 1, {{0, 1, 2, 3, 4, 5, 6}}},
       {"numbers spread over lines, rest of the line skipped",
        "1 2\r\n3\r\n\t4  5 6 7 99 x\r\n8 9 10 11 12 13 14\r\n",
@@ -120,6 +162,63 @@ TEST(ReadDemandFile, ReadsRecordsAsTheDosTextRulesSay) {
           k <= static_cast<int>(c.records.size()) ? c.records[static_cast<size_t>(k - 1)] : Rec{};
       for (size_t e = 0; e < 7; ++e)
         EXPECT_EQ(Record(table, k)[e], expected[e]) << c.what << ": record " << k << " entry " << e;
+    }
+  }
+}
+
+// Every "from" in text replaced by "to", or only every second one.
+std::string Replaced(std::string text, const std::string& from, const std::string& to,
+                     bool everySecond = false) {
+  bool skip = false;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    if (everySecond && (skip = !skip)) {
+      at += from.size();
+      continue;
+    }
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+TEST(ReadDemandFile, TheExampleReadsAsTwentyUsersWhateverEndsItsLines) {
+  std::ifstream in(KOLVARIN_EXAMPLE_DEMAND_FILE, std::ios::binary);
+  const std::string crlf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The fixture as it is kept: twenty lines, each ended by CR LF.
+  ASSERT_EQ(std::count(crlf.begin(), crlf.end(), '\n'), 20);
+  ASSERT_EQ(Replaced(crlf, "\r\n", "").find_first_of("\r\n"), std::string::npos);
+  DemandTable expected;
+  int16_t n = -1;
+  ASSERT_FALSE(ReadFixture(crlf, expected, n));
+  ASSERT_EQ(n, 20);
+  EXPECT_EQ(Record(expected, 1), (DemandRecord{12, 40, 40, 40, 40, 30, 0}));
+  EXPECT_EQ(Record(expected, 20), (DemandRecord{12, 0, 10, 20, 10, 0, 0}));
+
+  const struct {
+    const char* what;
+    std::string text;
+  } forms[] = {
+      {"CR LF", crlf},
+      {"line feeds alone", Replaced(crlf, "\r\n", "\n")},
+      {"every second line ended by a line feed alone", Replaced(crlf, "\r\n", "\n", true)},
+      {"carriage returns alone", Replaced(crlf, "\r\n", "\r")},
+  };
+  for (const auto& form : forms) {
+    DemandTable table;
+    n = -1;
+    ASSERT_FALSE(ReadFixture(form.text, table, n)) << form.what;
+    EXPECT_EQ(n, 20) << form.what;
+    EXPECT_TRUE(table.records == expected.records) << form.what;
+    // From memory, in pieces from single bytes up: the joins between two
+    // reads fall inside numbers, between CR and LF, everywhere.
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(form.text.data()),
+                                         form.text.size());
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64},
+                         std::numeric_limits<size_t>::max()}) {
+      n = -1;
+      ReadDemandBytes(table, n, bytes, kDemandFileName, piece);
+      EXPECT_EQ(n, 20) << form.what << ", pieces of " << piece;
+      EXPECT_TRUE(table.records == expected.records) << form.what << ", pieces of " << piece;
     }
   }
 }

@@ -3,18 +3,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "park/printer.h"
 #include "park/week_list.h"
 #include "park/year_animation.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/presentation.h"
 #include "platform/random.h"
 #include "tests/park/park_reference.h"
+#include "tests/platform/frame_counter.h"
 #include "tests/platform/headless_machine.h"
 #include "tests/support/run_program.h"
 
@@ -187,6 +192,22 @@ TEST(AnimateYear, WaitsStepDelayAfterEveryBlock) {
   EXPECT_EQ(AnimationTime('1', "xy", t, seed), 1200 * blocks);
   // An extended key is two keys: 0 steps on, its scan code (72) runs on.
   EXPECT_EQ(AnimationTime('1', "{Up}x", t, seed), 1200 * blocks);
+}
+
+TEST(AnimateYear, EveryWeekdayIsAFrameOfItsOwnAtTheFastestSpeed) {
+  ref::Table t;
+  for (int k = 1; k <= 9; ++k) t.push_back({0, 40, 0, 20, 10, 30, 0});
+  StartHeadless("x");
+  const FrameCounter& counter = UseFrameCounter();
+  const DemandTable table = TableOf(t);
+  uint8_t choice = '5';
+  const auto start = std::chrono::steady_clock::now();
+  AnimateYear(choice, table, static_cast<int16_t>(t.size()));
+  const auto took = std::chrono::steady_clock::now() - start;
+  // 40 weeks of six weekdays, each shown for at least a display frame.
+  EXPECT_GE(counter.frames, 40 * 6);
+  EXPECT_GE(took, std::chrono::milliseconds(239 * kFrameMs));
+  EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 }  // namespace

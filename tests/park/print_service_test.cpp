@@ -290,9 +290,14 @@ TEST_F(PrintService, NoPrinterOrARefusingOneIsARuntimeError) {
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 152) << r.err;
     EXPECT_TRUE(r.err.starts_with("lp:")) << "the client's own message first: " << r.err;
-    EXPECT_TRUE(r.err.ends_with("Runtime error 152 at PrintWeekList.\n")) << r.err;
+    // Then the runtime's line and how the client ended.
+    EXPECT_TRUE(r.err.ends_with("Runtime error 152 at PrintWeekList.\nlp: exit status 1\n"))
+        << r.err;
     ASSERT_FALSE(r.snaps.empty());
-    EXPECT_EQ(r.Last().Text(1, 13, 35), "Runtime error 152 at PrintWeekList.");
+    // The client's message stands on the screen too, above the runtime's.
+    const std::string client = r.err.substr(0, r.err.find('\n'));
+    EXPECT_EQ(r.Last().Text(1, 13, static_cast<int>(client.size())), client);
+    EXPECT_EQ(r.Last().Text(1, 14, 35), "Runtime error 152 at PrintWeekList.");
   }
   // A default printer that does not accept jobs.
   SocketPrinter printer;
@@ -303,7 +308,8 @@ TEST_F(PrintService, NoPrinterOrARefusingOneIsARuntimeError) {
     const RunOutcome r = RunHeadless("parksim", Options());
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 152) << r.err;
-    EXPECT_TRUE(r.err.ends_with("Runtime error 152 at PrintWeekList.\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("Runtime error 152 at PrintWeekList.\nlp: exit status 1\n"))
+        << r.err;
   }
   // Nothing reached the device: close the listener without waiting a minute.
   shutdown(printer.listener, SHUT_RDWR);

@@ -2,10 +2,12 @@
 // the failures and the year animation.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,23 +192,44 @@ TEST(Parksim, PrinterThatCannotTakeTheJobEndsWithARuntimeError) {
   std::filesystem::create_directory(failing);
   // As the print service's client says it when no printer is set up.
   WriteScript(failing + "/lp", "echo 'lp: Error - No default destination.' >&2\nexit 1\n");
+  const std::string killed = bin + "/killed";
+  std::filesystem::create_directory(killed);
+  WriteScript(killed + "/lp", "kill -9 $$\n");
   struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string path;  // PATH for lp; empty: unchanged
     int code;
     std::string clientMessage;
+    std::string detail;  // the line after the runtime's
   };
   const Case cases[] = {
-      {"a device that refuses writes", {"--printer=/dev/full"}, "", 159, ""},
-      {"a device that is not there", {"--printer=" + bin + "/no/such/device"}, "", 152, ""},
-      {"no device named", {"--printer="}, "", 152, ""},
-      {"no print-service client", {}, noLp, 152, ""},
+      {"a device that refuses writes",
+       {"--printer=/dev/full"},
+       "",
+       159,
+       "",
+       "the printer /dev/full does not take the list: No space left on device"},
+      {"a device that is not there",
+       {"--printer=" + bin + "/no/such/device"},
+       "",
+       152,
+       "",
+       "cannot open the printer " + bin + "/no/such/device: No such file or directory"},
+      {"no device named", {"--printer="}, "", 152, "", "--printer names no device or file"},
+      {"no print-service client", {}, noLp, 152, "", "cannot start lp: No such file or directory"},
       {"the client refuses the job",
        {},
        failing + ":/usr/bin:/bin",
        152,
-       "lp: Error - No default destination.\n"},
+       "lp: Error - No default destination.\n",
+       "lp: exit status 1"},
+      {"the client killed",
+       {},
+       killed + ":/usr/bin:/bin",
+       152,
+       "",
+       "lp: ended by signal 9 (Killed)"},
   };
   for (const Case& c : cases) {
     std::optional<ScopedEnv> path;
@@ -217,43 +240,68 @@ TEST(Parksim, PrinterThatCannotTakeTheJobEndsWithARuntimeError) {
     EXPECT_EQ(r.signal, 0) << c.what;
     EXPECT_EQ(r.exitCode, c.code) << c.what << ": " << r.err;
     const std::string message = "Runtime error " + std::to_string(c.code) + " at PrintWeekList.";
-    EXPECT_TRUE(r.err.ends_with(message + "\n")) << c.what << ": " << r.err;
-    if (!c.clientMessage.empty()) {
-      EXPECT_TRUE(r.err.starts_with(c.clientMessage)) << r.err;
-    }
+    // The client's own message, the runtime's line, then what failed.
+    EXPECT_EQ(r.err, c.clientMessage + message + "\n" + c.detail + "\n") << c.what;
     ASSERT_FALSE(r.snaps.empty());
     ExpectRow(r.Last(), 12, "Auswahl: D", c.what);
-    ExpectRow(r.Last(), 13, message, c.what);
+    // The client's message stands on the screen too, above the runtime's.
+    int row = 13;
+    if (!c.clientMessage.empty())
+      ExpectRow(r.Last(), row++, c.clientMessage.substr(0, c.clientMessage.size() - 1), c.what);
+    ExpectRow(r.Last(), row, message, c.what);
   }
   std::filesystem::remove_all(bin);
 }
 
-TEST(Parksim, DemandFileFailuresEndBeforeTheMenu) {
+TEST(Parksim, DemandFileFailuresEndBeforeTheMenuAndSayWhatFailed) {
   struct Case {
     const char* what;
     std::optional<std::string> content;  // none: no file; "/": a directory
     int code;
+    std::string detail;   // the line after the runtime's, without " (in DIR)"
+    bool locked = false;  // the file without read permission
   };
   const Case cases[] = {
-      {"missing", std::nullopt, 2},
-      {"a directory", std::string("/"), 21},
-      {"letters", std::string("1 2 3 4 5 6 7\r\n8 9 zehn 11 12 13 14\r\n"), 106},
-      {"a lone sign", std::string("1 2 3 4 5 6 -\r\n"), 106},
+      {"missing", std::nullopt, 2, "ka_lunt.dat: No such file or directory"},
+      {"a directory", std::string("/"), 21, "ka_lunt.dat: Is a directory"},
+      {"no permission", std::string("1 2 3 4 5 6 7\r\n"), 13, "ka_lunt.dat: Permission denied",
+       true},
+      {"letters", std::string("1 2 3 4 5 6 7\r\n8 9 zehn 11 12 13 14\r\n"), 106,
+       "ka_lunt.dat, line 2: \"zehn\" is not a whole number"},
+      {"a lone sign", std::string("1 2 3 4 5 6 -\r\n"), 106,
+       "ka_lunt.dat, line 1: \"-\" is not a whole number"},
+      {"beyond 32 bits, on lines ended by line feeds",
+       std::string("1 2 3 4 5 6 7\n8 9 10 11 12 13 14\n1 2 3 4 5 6 2147483648\n"), 106,
+       "ka_lunt.dat, line 3: \"2147483648\" is out of range (-2147483648 to 2147483647)"},
+      {"lines counted as they end: CR LF once, a carriage return alone",
+       std::string("1 2 3\r\n\r\n4 5 6 7\r8 9 $1G"), 106,
+       "ka_lunt.dat, line 4: \"$1G\" is not a whole number"},
+      {"the text as far as it goes", std::string("1 2 3 4 5 6 12a4 7\r\n"), 106,
+       "ka_lunt.dat, line 1: \"12a4\" is not a whole number"},
+      {"CP437 shown as such", std::string("1 2 3 4 5 6 zw\x94lf\r\n"), 106,
+       "ka_lunt.dat, line 1: \"zwölf\" is not a whole number"},
+      {"a long text cut", std::string(100, 'x'), 106,
+       "ka_lunt.dat, line 1: \"" + std::string(40, 'x') + "...\" is not a whole number"},
   };
   for (const Case& c : cases) {
+    if (c.locked && geteuid() == 0) continue;  // the superuser reads any file
     RunOptions o;
     o.keys = "S";
     o.workDir = MakeTempDir();
+    const std::string path = o.workDir + "/ka_lunt.dat";
     if (c.content == "/")
-      std::filesystem::create_directory(o.workDir + "/ka_lunt.dat");
+      std::filesystem::create_directory(path);
     else if (c.content)
-      o.files["ka_lunt.dat"] = *c.content;
+      std::ofstream(path, std::ios::binary) << *c.content;
+    if (c.locked) chmod(path.c_str(), 0);
     const RunOutcome r = RunParksim(o);
     EXPECT_EQ(r.exitCode, c.code) << c.what << ": " << r.err;
     const std::string message = "Runtime error " + std::to_string(c.code) + " at ReadDemandFile.";
-    EXPECT_EQ(r.err, message + "\n") << c.what;
+    // The directory as the program finds it, symbolic links resolved.
+    const std::string dir = std::filesystem::canonical(o.workDir).string();
+    EXPECT_EQ(r.err, message + "\n" + c.detail + " (in " + dir + ")\n") << c.what;
     ASSERT_EQ(r.snaps.size(), 1u);
-    ExpectRow(r.Last(), 1, message, c.what);  // no menu
+    ExpectRow(r.Last(), 1, message, c.what);  // no menu, and the detail only on standard error
     ExpectRow(r.Last(), 2, "", c.what);
     std::filesystem::remove_all(o.workDir);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/platform/frame_counter.h"
 #include "tests/platform/headless_machine.h"
 
 TEST(Console, StartsWithTheColoursOfTheCellUnderTheCursor) {
@@ -215,4 +216,17 @@ TEST(Cp437, Utf8LiteralsBecomeCp437) {
   EXPECT_EQ(" Kolvarin mit Zufallszahlen - HAUPTMENÜ "_cp.size(), 40u);
   EXPECT_EQ(Cp437ToUtf8("Men\x81"), "Menü");
   EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+}
+
+TEST(Console, WritesThroughVideoMemoryAreShownByAKeyPressedLoop) {
+  StartHeadless();
+  const FrameCounter& counter = UseFrameCounter();
+  UpdateScreen();
+  const int before = counter.frames;
+  VideoMemory()[CellIndex(1, 1)] = Cell{'X', 0x1F};
+  // A loop that waits for a key and writes only through the cells must still
+  // see them: within a few frames' time the picture is presented.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (counter.frames == before && std::chrono::steady_clock::now() < until) KeyPressed();
+  EXPECT_GT(counter.frames, before);
 }

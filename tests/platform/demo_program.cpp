@@ -75,6 +75,8 @@ void DemoMain() {
 
 int main(int argc, char** argv) {
   return RunProgram(
-      argc, argv, ProgramInfo{"kolvarin_demo", "Kolvarin demo", "the platform's test program", {}},
+      argc, argv,
+      ProgramInfo{
+          "kolvarin_demo", "Kolvarin demo", "the platform's test program", {}, "t{snap}", ""},
       DemoMain);
 }

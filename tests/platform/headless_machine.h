@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/headless_session.h"
 #include "platform/machine.h"
 

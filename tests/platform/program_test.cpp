@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/support/run_program.h"
 
@@ -104,13 +106,53 @@ TEST(Program, OptionsAreChecked) {
     EXPECT_EQ(r.exitCode, 64) << bad;
     EXPECT_FALSE(r.err.empty());
   }
-  o.args = {"--help"};
   o.keysGiven = false;
   o.snapAtExit = false;
-  const RunOutcome help = RunHeadless("kolvarin_demo", o);
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
-  EXPECT_NE(help.out.find("--snap-dir"), std::string::npos);
+  for (const char* option : {"--help", "-h"}) {
+    o.args = {option};
+    const RunOutcome help = RunHeadless("kolvarin_demo", o);
+    EXPECT_EQ(help.exitCode, 0) << option;
+    // The form help2man reads: a usage line first, the options, where to
+    // report bugs last.
+    EXPECT_EQ(help.out.rfind("Usage: kolvarin_demo [OPTION]...\n", 0), 0u) << help.out;
+    for (const char* line : {"\n  --keys=SCRIPT ", "\n  --snap-dir=DIR ", "\n  -h, --help ",
+                             "\n  -V, --version ", "\nReport bugs to: "})
+      EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
+    // The window's own keys are described.
+    for (const char* key : {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window"})
+      EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    EXPECT_TRUE(help.err.empty());
+  }
+  for (const char* option : {"--version", "-V"}) {
+    o.args = {option};
+    const RunOutcome version = RunHeadless("kolvarin_demo", o);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("kolvarin_demo ", 0), 0u) << version.out;
+  }
+}
+
+TEST(Program, EveryOptionOfTheHelpIsInTheReadme) {
+  // The README's table of options and --help come from different places;
+  // this keeps them saying the same.
+  RunOptions o;
+  o.keysGiven = false;
+  o.snapAtExit = false;
+  o.args = {"--help"};
+  const std::string help = RunHeadless("parksim", o).out;
+  std::ifstream file(SourceDir() + "/README.md");
+  std::stringstream readme;
+  readme << file.rdbuf();
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  --")) continue;
+    const std::string name = line.substr(2, line.find_first_of("= ", 2) - 2);
+    if (name == "--help" || name == "--version") continue;
+    ++options;
+    EXPECT_NE(readme.str().find("| `" + name), std::string::npos)
+        << name << " is not in the README";
+  }
+  EXPECT_GE(options, 10);
 }
 
 TEST(Program, NoDisplayServerIsReportedClearly) {

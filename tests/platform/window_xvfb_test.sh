@@ -9,22 +9,21 @@
 set -uo pipefail
 
 demo=${1:-${KOLVARIN_BIN_DIR:-}/kolvarin_demo}
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
 for tool in xdotool import convert compare setxkbmap; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 [ -x "$demo" ] || { echo "FAIL: no program at '$demo'"; exit 1; }
 
+# A server of our own on a free display number.
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 work=$(mktemp -d)
-xvfb_pid=""
 demo_pid=""
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  wait "$demo_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,16 +34,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A server of our own on a free display number, which it reports itself.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display_number=$(head -n1 "$work/display")
-export DISPLAY=":$display_number"
 # The German layout: umlauts and ß come from keys of their own, and Z and Y
 # swap places, so Alt+Z shows that the letter counts, not the key's position.
 setxkbmap de || { echo "FAIL: setxkbmap de"; exit 1; }
@@ -144,7 +133,12 @@ wait_for_picture() {
 # --- Keys and the text picture ------------------------------------------------
 echo "keys typed into the window"
 text=$work/text
-start_window "$text" --snap-at-exit || exit 1
+# A user whose pictures folder is named in the user-dirs file.
+home=$work/home
+mkdir -p "$home/.config" "$home/Bilder"
+# shellcheck disable=SC2016
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$home/.config/user-dirs.dirs"
+HOME=$home start_window "$text" --snap-at-exit || exit 1
 xdotool key --delay 40 t
 # Printable keys through the layout, cursor and function keys as scan codes,
 # Alt+letter as the letter's scan code, Ctrl+letter as 1..26, Backspace 8
@@ -227,20 +221,46 @@ if wait_for_file "$text/snap-001.png"; then
     done
   done
 
-  # Ctrl+F5 saves the screen as the next free kolvarin-NNN.png and names it in
-  # the title for a while; the waiting program sees no key.
-  for n in 001 002; do
+  # Ctrl+F5 saves what the window shows, the 720 x 400 text screen in 4:3 at a
+  # whole-number scale, as the next free kolvarin-NNN.png in the pictures
+  # folder (without one, in the current directory), and says so over the
+  # picture for a while; the waiting program sees no key.
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  scale=$((WIDTH / 720))
+  while [ "$scale" -gt 1 ] && [ $((720 * scale * 3 / 4)) -gt "$HEIGHT" ]; do scale=$((scale - 1)); done
+  [ "$scale" -ge 1 ] || scale=1
+  shot_w=$((720 * scale))
+  shot_h=$((720 * scale * 3 / 4))
+  box_w=$WIDTH
+  box_h=$((WIDTH * 3 / 4))
+  if [ "$box_h" -gt "$HEIGHT" ]; then box_h=$HEIGHT; box_w=$((HEIGHT * 4 / 3)); fi
+  corner="200x24+$(((WIDTH - box_w) / 2))+$(((HEIGHT - box_h) / 2 + box_h - 24))"
+  convert "$text/snap-001.png" -sample "${shot_w}x${shot_h}!" "$work/shot-expected.png"
+  import -window "$win" "$work/before-shot.png"
+  convert "$work/before-shot.png" -crop "$corner" +repage "$work/corner-before.png"
+  for place in "$home/Bilder" "$text"; do
     xdotool key ctrl+F5
-    if wait_for_file "$text/kolvarin-$n.png"; then
+    if wait_for_file "$place/kolvarin-001.png"; then
       sleep 0.3
-      [ "$(differing "$text/kolvarin-$n.png" "$text/snap-001.png")" = 0 ] ||
-        fail "screenshot $n is not the screen"
-      title=$(window_title)
-      [[ "$title" == "Kolvarin demo"*"kolvarin-$n.png"* ]] || fail "the title '$title' names no screenshot $n"
+      size=$(identify -format '%wx%h' "$place/kolvarin-001.png")
+      [ "$size" = "${shot_w}x${shot_h}" ] || fail "the screenshot in $place is $size, not ${shot_w}x${shot_h}"
+      [ "$(differing "$place/kolvarin-001.png" "$work/shot-expected.png")" -lt $((shot_w * shot_h / 100)) ] ||
+        fail "the screenshot in $place is not the screen in 4:3"
+      import -window "$win" "$work/notice.png"
+      convert "$work/notice.png" -crop "$corner" +repage "$work/corner-notice.png"
+      [ "$(differing "$work/corner-notice.png" "$work/corner-before.png")" -gt 100 ] ||
+        fail "no notice over the picture after Ctrl+F5"
     else
-      fail "Ctrl+F5 saved no kolvarin-$n.png"
+      fail "Ctrl+F5 saved no kolvarin-001.png in $place"
     fi
+    # Without the user-dirs file the next one goes to the current directory.
+    rm -f "$home/.config/user-dirs.dirs"
   done
+  sleep 3.2
+  import -window "$win" "$work/after-notice.png"
+  convert "$work/after-notice.png" -crop "$corner" +repage "$work/corner-after.png"
+  [ "$(differing "$work/corner-after.png" "$work/corner-before.png")" -lt 20 ] ||
+    fail "the notice over the picture did not go away"
   if kill -0 "$demo_pid" 2>/dev/null; then
     # The program has ended; its last screen stays, and the title says so.
     ended="Kolvarin demo – beendet (Taste schließt das Fenster)"
@@ -356,6 +376,53 @@ fi
 xdotool key space
 finish
 [ "$rc" = 0 ] || fail "bell: the program ended with '$rc', not 0"
+
+# --- A runtime error stays on the screen until a key -------------------------
+echo "a runtime error waits for a key"
+start_window "$work/error" || exit 1
+xdotool key e
+sleep 1
+if kill -0 "$demo_pid" 2>/dev/null; then
+  ended="Kolvarin demo – beendet (Taste schließt das Fenster)"
+  [ "$(window_title)" = "$ended" ] || fail "after a runtime error the title is '$(window_title)'"
+else
+  fail "the window closed at once after a runtime error"
+fi
+xdotool key space
+finish
+[ "$rc" = 106 ] || fail "runtime error: the program ended with '$rc', not 106"
+grep -qx 'Runtime error 106 at DemoMain.' "$work/error/stderr" || fail "no runtime error on stderr"
+
+# --- The bell without a sound device: no noise, a flash ----------------------
+echo "the bell without a sound device"
+# ALSA with no sound card: the library's complaints must not reach the user,
+# and the bell is shown instead, by a flash of the picture in inverted colours.
+SDL_AUDIODRIVER=alsa start_window "$work/silent" --snap-at-exit || exit 1
+import -window "$win" "$work/silent/before.png"
+xdotool key b
+flashed=0
+for n in $(seq 8); do
+  import -window "$win" "$work/silent/during-$n.png" 2>/dev/null || continue
+  if [ "$(differing "$work/silent/before.png" "$work/silent/during-$n.png")" -gt 1000 ]; then
+    flashed=1
+    break
+  fi
+done
+[ "$flashed" = 1 ] || fail "no flash for a bell without sound"
+sleep 0.5
+import -window "$win" "$work/silent/after.png"
+[ "$(differing "$work/silent/before.png" "$work/silent/after.png")" -lt 200 ] ||
+  fail "the flash did not end"
+xdotool key space
+wait_for_file "$work/silent/snap-001.txt" || fail "the silent bell held the program up"
+grep -qx 'bells 2' "$work/silent/snap-001.txt" || fail "the silent bell was not counted twice"
+xdotool key space
+finish
+[ "$rc" = 0 ] || fail "silent bell: the program ended with '$rc', not 0"
+if [ -s "$work/silent/stderr" ]; then
+  fail "a bell without sound wrote on standard error:"
+  sed 's/^/  /' "$work/silent/stderr"
+fi
 
 # --- Graphics: VGA as it is (exactly twice the size), EGA stretched to 4:3 ----
 for adapter in "vga 640 480" "ega 640 350"; do

@@ -70,8 +70,8 @@ TEST(DemandFileLimits, HundredMegabyteFilesReadInConstantMemoryAndQuickly) {
   const Case cases[] = {
       // Millions of records: reading stops after the 60th.
       {"records", "40 40 40 40 40 40 12\r\n", 0, 60},
-      // No carriage return at all: one record, the rest is skipped as its line.
-      {"one-line", "1 2 3 4 5 6 7 8 9 10\n", 0, 1},
+      // No line end at all: one record, the rest is skipped as its line.
+      {"one-line", "1 2 3 4 5 6 7 8 9 10 ", 0, 1},
       // One number of a hundred million leading zeros.
       {"zeros", "0000000000000000", 0, 1},
       // Nothing but blanks and line ends: the first number's search for

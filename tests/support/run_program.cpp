@@ -164,16 +164,16 @@ Snapshot ReadSnapshot(const std::string& txtPath) {
   return snap;
 }
 
+// The environment names them for the scripts; the build's own directories
+// stand in where it does not (a test run on its own).
 std::string BinDir() {
   const char* dir = std::getenv("KOLVARIN_BIN_DIR");
-  if (!dir) throw std::runtime_error("KOLVARIN_BIN_DIR is not set");
-  return dir;
+  return dir ? dir : KOLVARIN_BUILD_BIN_DIR;
 }
 
 std::string SourceDir() {
   const char* dir = std::getenv("KOLVARIN_SOURCE_DIR");
-  if (!dir) throw std::runtime_error("KOLVARIN_SOURCE_DIR is not set");
-  return dir;
+  return dir ? dir : KOLVARIN_BUILD_SOURCE_DIR;
 }
 
 namespace {

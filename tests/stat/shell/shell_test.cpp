@@ -245,11 +245,8 @@ TEST(TitleScreen, FiveHundredLinesFromSeedZeroThenTheTexts) {
   const Panel panel = CentrePanel(639, 479);
   EXPECT_EQ(panel.left, 159);
   EXPECT_EQ(panel.bottom, 357);
-  // Inside the panel only the white texts; outside never white but for the
-  // end of the credit line, which is a little wider than the panel.
-  SetTextStyle(SmallFont, HorizDir, 5);
-  const std::string credit = "Ein Lernprogramm zu Zufall und Statistik";
-  const Panel creditBox{183, 285, 183 + TextWidth(credit), 285 + TextHeight(credit)};
+  // Inside the panel only the white texts; outside never white: every text,
+  // the credit line too, fits inside the panel.
   int white = 0;
   for (int y = 0; y <= 479; ++y)
     for (int x = 0; x <= 639; ++x) {
@@ -257,7 +254,7 @@ TEST(TitleScreen, FiveHundredLinesFromSeedZeroThenTheTexts) {
       if (panel.Contains(x, y)) {
         ASSERT_TRUE(p == Black || p == White) << x << "," << y;
         white += p == White;
-      } else if (!creditBox.Contains(x, y)) {
+      } else {
         ASSERT_NE(p, White) << x << "," << y;
       }
     }

@@ -1,0 +1,32 @@
+// A display on real time that counts the frames it is given, as a window
+// would show them, for in-process tests of presenting.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/machine.h"
+
+class FrameCounter final : public Display {
+ public:
+  int frames = 0;
+  DisplayTraits Traits() const override { return {true, false, true}; }
+  void Present(const Frame&) override { ++frames; }
+  void WaitEvents(int timeoutMs, InputEvents&) override {
+    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+  }
+  void Bell() override {}
+};
+
+// Puts a frame counter in place of the headless display, on real time.
+inline const FrameCounter& UseFrameCounter() {
+  auto display = std::make_unique<FrameCounter>();
+  const FrameCounter& counter = *display;
+  M().display = std::move(display);
+  M().traits = M().display->Traits();
+  UseVirtualTime(false);
+  return counter;
+}
