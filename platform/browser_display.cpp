@@ -29,6 +29,7 @@ void kolvarin_browser_save_picture();
 void kolvarin_browser_snapshot(const char* text, int textSize, const uint8_t* indexes, int width,
                                int height);
 void kolvarin_browser_ended();
+void kolvarin_browser_status(const char* text);
 void kolvarin_browser_closed();
 }
 
@@ -55,6 +56,7 @@ class BrowserDisplay final : public Display {
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override { kolvarin_browser_bell(); }
   void ShowEnded() override;
+  void ShowStatus(const std::string& utf8) override { kolvarin_browser_status(utf8.c_str()); }
   bool KeepSnapshot(const std::string& text, const Picture& picture) override;
 
  private:

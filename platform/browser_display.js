@@ -9,6 +9,7 @@
 //   snapshot(snap)            { text, width, height, pixels }
 //   printJob(bytes, text)     a print job: its bytes and the same as Unicode text
 //   fullScreen(), savePicture()
+//   status(text)              a short word beside the picture ("Liste an den Drucker gesendet")
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
 // mods), Module.kolvarinClose() and Module.kolvarinAbandon().
@@ -261,6 +262,11 @@ mergeInto(LibraryManager.library, {
   kolvarin_browser_ended: function() {
     KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
     KolvarinDisplay.hook('ended');
+  },
+
+  kolvarin_browser_status__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_status: function(text) {
+    KolvarinDisplay.hook('status', UTF8ToString(text));
   },
 
   kolvarin_browser_closed__deps: ['$KolvarinDisplay'],

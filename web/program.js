@@ -113,6 +113,7 @@
       // After the program has handed the job on: the dialog holds the page.
       setTimeout(() => window.print(), 0);
     },
+    status: setStatus,
     fullScreen: toggleFullScreen,
     savePicture: savePicture,
     ended: ended,

@@ -216,7 +216,7 @@ test('parksim\'s "D": the list as a print job, in the print dialog and as a down
   const native = runNative(env, { program: 'parksim', keys: 'D', files: { 'ka_lunt.dat': demandFile },
     nativeArgs: ['--printer=-'] });
   assert.equal(native.code, 0);
-  const page = await open('parksim', 'keys=D', {
+  const page = await open('parksim', 'clock=00:00:00.00&keys=D', {
     before: (p) => p.evaluateOnNewDocument(() => {
       window.printed = [];
       window.print = () => window.printed.push(document.getElementById('print-list').textContent);

@@ -45,6 +45,10 @@ const RUNS = [
     files: { 'ka_lunt.dat': demandFile },
   },
   {
+    name: 'parksim: the list to the printer', program: 'parksim', keys: 'D',
+    files: { 'ka_lunt.dat': demandFile }, nativeArgs: ['--printer=-'],
+  },
+  {
     name: 'parksim: a key that ends it at once', program: 'parksim', keys: 'd',
     files: { 'ka_lunt.dat': demandFile },
   },

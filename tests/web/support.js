@@ -57,6 +57,7 @@ function pageQuery(run) {
 }
 
 // The native headless run: { code, stdout (bytes), stderr, snapshots }.
+// Its working directory is a fresh one, in messages the page's own "/".
 // files: { name: bytes } put into its working directory first.
 function runNative(env, run) {
   const dir = tempDir();
@@ -75,7 +76,9 @@ function runNative(env, run) {
       if (!fs.existsSync(base + '.txt')) break;
       snapshots.push({ text: fs.readFileSync(base + '.txt', 'utf8'), ...readIndexedPng(base + '.png') });
     }
-    return { code: result.status, stdout: result.stdout, stderr: result.stderr.toString('utf8'), snapshots };
+    // Messages that name the working directory name the page's, "/".
+    const stderr = result.stderr.toString('utf8').split(dir).join('/');
+    return { code: result.status, stdout: result.stdout, stderr, snapshots };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
