@@ -52,7 +52,7 @@ case "$command" in
     build "$root/build-sanitize" -DKOLVARIN_SANITIZE=ON -DKOLVARIN_BENCHMARKS=OFF
     (cd "$root/build-sanitize" && \
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      LSAN_OPTIONS=suppressions="$root/tools/lsan.supp" \
+      LSAN_OPTIONS=suppressions="$root/tools/lsan.supp":print_suppressions=0 \
       ctest --output-on-failure -j"$jobs" --timeout 1800 -LE no-sanitize)
     ;;
   bench)
