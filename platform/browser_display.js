@@ -3,7 +3,7 @@
 // them, suspends the program in its one wait and plays the bell.
 //
 // The page hands the module its hooks as Module.kolvarinPage:
-//   canvas, cursor            the <canvas> and the element drawn as the text cursor
+//   canvas                    the <canvas> the screen is drawn on
 //   title(text)               the program's title, and whether it has ended
 //   frame()                   after every frame painted
 //   snapshot(snap)            { text, width, height, pixels }
@@ -12,7 +12,8 @@
 //   status(text)              a short word beside the picture ("Liste an den Drucker gesendet")
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
-// mods), Module.kolvarinClose() and Module.kolvarinAbandon().
+// mods), Module.kolvarinFrame(), Module.kolvarinClose() and
+// Module.kolvarinAbandon().
 
 mergeInto(LibraryManager.library, {
   $KolvarinDisplay__deps: ['$Asyncify', '$FS'],
@@ -41,12 +42,17 @@ mergeInto(LibraryManager.library, {
     install: function() {
       Module['kolvarinStart'] = KolvarinDisplay.start;
       Module['kolvarinKey'] = KolvarinDisplay.key;
+      // The last frame as it is, without the cursor (ImageData), or null.
+      Module['kolvarinFrame'] = function() {
+        return KolvarinDisplay.image;
+      };
       Module['kolvarinClose'] = function() {
         KolvarinDisplay.closed = true;
         if (KolvarinDisplay.wake) KolvarinDisplay.wake();
       };
       Module['kolvarinAbandon'] = function() {
         KolvarinDisplay.abandoned = true;
+        KolvarinDisplay.stopBlinking();
         KolvarinDisplay.wake = null;
         clearTimeout(KolvarinDisplay.timer);
         Module['kolvarinPage'] = null;
@@ -107,6 +113,50 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The VGA cursor blinks at about 2 Hz: on a quarter of a second, off a
+    // quarter. A timer of the page's own: the blink never wakes the program.
+    cursor: null,
+    cursorOn: false,
+    blinkTimer: 0,
+    showCursor: function(cursor) {
+      var K = KolvarinDisplay;
+      var old = K.cursor;
+      var moved = !old || !cursor || old.x !== cursor.x || old.y !== cursor.y;
+      K.cursor = cursor;
+      if (!cursor) {
+        clearInterval(K.blinkTimer);
+        K.blinkTimer = 0;
+        return;
+      }
+      // A cursor that moved shows at once, so that typing is seen without
+      // waiting for the next blink.
+      if (moved || !K.blinkTimer) {
+        clearInterval(K.blinkTimer);
+        K.blinkTimer = setInterval(K.blink, 250);
+        K.cursorOn = true;
+      }
+      if (K.cursorOn) K.drawCursor(true);
+    },
+    blink: function() {
+      var K = KolvarinDisplay;
+      K.cursorOn = !K.cursorOn;
+      K.drawCursor(K.cursorOn);
+    },
+    drawCursor: function(on) {
+      var K = KolvarinDisplay, c = K.cursor;
+      if (!c || !K.context) return;
+      if (on) {
+        K.context.fillStyle = c.colour;
+        K.context.fillRect(c.x, c.y, c.w, c.h);
+      } else {
+        K.context.putImageData(K.image, 0, 0, c.x, c.y, c.w, c.h);
+      }
+    },
+    stopBlinking: function() {
+      clearInterval(KolvarinDisplay.blinkTimer);
+      KolvarinDisplay.blinkTimer = 0;
+    },
+
     // A little-endian RGBA word for each of the 16 colours.
     colours: function(palette) {
       var words = new Uint32Array(16);
@@ -144,31 +194,18 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < n; ++i) out[i] = colours[HEAPU8[indexes + i] & 15];
     K.context.putImageData(K.image, 0, 0);
 
-    // The cursor: a block over its scan lines, in the colour of its cell,
-    // placed in fractions of the picture so that it scales with it.
-    var cursor = page.cursor;
-    if (cursor) {
-      if (cursorStart < 0) {
-        cursor.style.display = 'none';
-      } else {
-        var cellWidth = width / 80, cellHeight = height / 25;
-        cursor.style.left = ((cursorX - 1) * cellWidth / width * 100) + '%';
-        cursor.style.top = (((cursorY - 1) * cellHeight + cursorStart) / height * 100) + '%';
-        cursor.style.width = (cellWidth / width * 100) + '%';
-        cursor.style.height = ((cursorEnd - cursorStart + 1) / height * 100) + '%';
-        var c = colours[cursorColour & 15];
-        cursor.style.background = 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')';
-        cursor.style.display = 'block';
-        // A cursor that moved shows at once: its blink starts afresh.
-        var place = cursorX + ',' + cursorY;
-        if (cursor.dataset.place !== place) {
-          cursor.dataset.place = place;
-          cursor.style.animation = 'none';
-          void cursor.offsetWidth;
-          cursor.style.animation = '';
-        }
-      }
+    // The cursor: a block over its scan lines in the colour of its cell,
+    // drawn over the picture and blinking; the picture itself stays as the
+    // frame is (for "Bild speichern").
+    var cursor = null;
+    if (cursorStart >= 0) {
+      var c = colours[cursorColour & 15];
+      cursor = {
+        x: (cursorX - 1) * 9, y: (cursorY - 1) * 16 + cursorStart, w: 9, h: cursorEnd - cursorStart + 1,
+        colour: 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')',
+      };
     }
+    K.showCursor(cursor);
     K.hook('frame');
   },
 
@@ -271,6 +308,8 @@ mergeInto(LibraryManager.library, {
 
   kolvarin_browser_closed__deps: ['$KolvarinDisplay'],
   kolvarin_browser_closed: function() {
+    // The last screen stays, its cursor too, but nothing blinks any more.
+    KolvarinDisplay.stopBlinking();
     KolvarinDisplay.hook('closed');
   },
 });

@@ -85,7 +85,6 @@
 
   const page = {
     canvas: canvas,
-    cursor: $('cursor'),
     title(text, finished) {
       document.title = finished ? text + ' – beendet' : text;
     },
@@ -221,9 +220,15 @@
       document.documentElement.requestFullscreen().catch(() => {});
     }
   }
-  // The picture at the frame's own size, without the cursor: what the canvas holds.
+  // The picture at the frame's own size, without the cursor.
   function savePicture() {
-    canvas.toBlob((blob) => {
+    const picture = document.createElement('canvas');
+    picture.width = canvas.width;
+    picture.height = canvas.height;
+    const frame = module && module.kolvarinFrame && module.kolvarinFrame();
+    if (!frame) return;
+    picture.getContext('2d').putImageData(frame, 0, 0);
+    picture.toBlob((blob) => {
       if (!blob) return;
       const number = String(++pictures).padStart(3, '0');
       download(blob, 'kolvarin-' + number + '.png');
