@@ -185,31 +185,57 @@ async function savedPicture(page, trigger) {
 }
 
 test('"Bild speichern" and Ctrl+F5 save the screen at its own size, as the snapshot shows it', async () => {
-  const run = { program: 'randtest', keys: '{wait 3000}x{snap}' };
-  const native = runNative(env, { ...run, snapAtExit: false, keys: run.keys + '{Esc}' });
-  const expected = native.snapshots[0];
-  for (const [label, trigger] of [
-    ['button', (page) => page.click('#save-picture')],
-    ['Ctrl+F5', async (page) => {
-      await page.keyboard.down('Control');
-      await page.keyboard.press('F5');
-      await page.keyboard.up('Control');
-    }],
+  const press = async (page) => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F5');
+    await page.keyboard.up('Control');
+  };
+  // The title in graphics; parksim's menu, a text screen with the cursor
+  // blinking, which the picture leaves out.
+  for (const [program, keys, label, trigger] of [
+    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture')],
+    ['parksim', '{snap}', 'button', (page) => page.click('#save-picture')],
+    ['parksim', '{snap}', 'Ctrl+F5', press],
   ]) {
-    const page = await open('randtest', 'clock=00:00:00.00&keys=' + encodeURIComponent(run.keys));
+    const expected = runNative(env, { program, keys: keys + '{Esc}', snapAtExit: false,
+      files: { 'ka_lunt.dat': demandFile } }).snapshots[0];
+    const page = await open(program, 'clock=00:00:00.00&keys=' + encodeURIComponent(keys));
     await snapshotCount(page, 1);
     const picture = await savedPicture(page, () => trigger(page));
     await page.close();
-    assert.match(picture.name, /^kolvarin-\d{3}\.png$/, label);
-    assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], label);
+    const what = `${program}, ${label}`;
+    assert.match(picture.name, /^kolvarin-\d{3}\.png$/, what);
+    assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what);
     let differences = 0;
     for (let i = 0; i < expected.pixels.length; ++i) {
       const [r, g, b] = expected.palette[expected.pixels[i]];
       const o = 4 * i;
       if (picture.rgba[o] !== r || picture.rgba[o + 1] !== g || picture.rgba[o + 2] !== b) ++differences;
     }
-    assert.equal(differences, 0, `${label}: pixels that differ from the snapshot`);
+    assert.equal(differences, 0, `${what}: pixels that differ from the snapshot`);
   }
+});
+
+test('the text cursor blinks over its cell, in the colour of its cell', async () => {
+  const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
+  await snapshotCount(page, 1);
+  const { text } = await page.evaluate(() => kolvarin.snapshots[0]);
+  const [, x, y, start, end] = text.match(/^cursor (\d+) (\d+) shape (\d+) (\d+)$/m).map(Number);
+  // The cursor's first line in the cell, sampled for a second: on and off in turn.
+  const seen = await page.evaluate(async (left, top) => {
+    const context = document.getElementById('canvas').getContext('2d');
+    const states = new Set();
+    for (let i = 0; i < 20; ++i) {
+      states.add(Array.from(context.getImageData(left, top, 9, 1).data).join(','));
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return [...states];
+  }, (x - 1) * 9, (y - 1) * 16 + start);
+  await page.close();
+  assert.ok(end >= start);
+  assert.equal(seen.length, 2, 'the cursor\'s line is seen on and off');
+  // On: a line of the cell's colour (light grey here) across the cell.
+  assert.ok(seen.includes(Array(9).fill('170,170,170,255').join(',')), seen.join(' | '));
 });
 
 test('parksim\'s "D": the list as a print job, in the print dialog and as a download', async () => {
