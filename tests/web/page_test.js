@@ -329,3 +329,34 @@ test('closing the tab is the close button: the program ends with 255', async () 
   assert.equal((await finalState(page)).exitCode, 255);
   await page.close();
 });
+
+test('after the first visit the site works offline; it also runs from file://', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.start_url, './');
+  assert.ok(manifest.icons.length > 0);
+  await page.setOfflineMode(true);
+  for (const program of ['randtest', 'randmono', 'parksim']) {
+    await page.goto(`${url}${program}.html?keys=${encodeURIComponent('{snap}{Break}')}`);
+    await page.waitForFunction('window.kolvarin && window.kolvarin.exitCode !== null', { timeout: 10000 });
+    assert.equal(await page.evaluate(() => kolvarin.snapshots.length), 1, `${program} offline`);
+  }
+  await page.goto(url);
+  assert.equal(await page.$$eval('a.program', (links) => links.length), 3);
+  assert.ok(await page.$$eval('a.program img', (images) => images.every((i) => i.complete && i.naturalWidth > 0)));
+  await context.close();
+
+  const local = await browser.newPage();
+  await local.goto(`file://${path.resolve(env.site)}/parksim.html?keys=${encodeURIComponent('{snap}S')}`);
+  await exited(local);
+  const got = await finalState(local);
+  assert.equal(got.exitCode, 0);
+  assert.match(got.texts[0], /Auswahl:/);
+  await local.close();
+});
