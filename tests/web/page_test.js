@@ -360,3 +360,23 @@ test('after the first visit the site works offline; it also runs from file://', 
   assert.match(got.texts[0], /Auswahl:/);
   await local.close();
 });
+
+test('options in the URL that the program refuses: its message and exit code, as natively', async () => {
+  // [the run's options, the URL's query]
+  const cases = [
+    [{ keys: '', graphics: 'cga' }, 'graphics=cga'],
+    [{ keys: '{wait', clock: null }, 'keys=' + encodeURIComponent('{wait')],
+    [{ keys: '', clock: '25:00:00.00' }, 'clock=25:00:00.00'],
+  ];
+  for (const [run, query] of cases) {
+    const native = runNative(env, { program: 'randtest', snapAtExit: false, ...run });
+    assert.equal(native.code, 64, query);
+    const page = await browser.newPage();
+    await page.goto(`${url}randtest.html?${query}`);
+    await exited(page);
+    const got = await finalState(page);
+    await page.close();
+    assert.equal(got.exitCode, 64, query);
+    assert.equal(got.stderr, native.stderr, query);
+  }
+});
