@@ -15,7 +15,8 @@ ProgramInfo ParkProgramInfo() {
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
       {{"printer=PATH",
         "where D prints: a device or file, or - for stdout\n"
-        "(default: one job for the default printer via lp)"}},
+        "(default: one job for the default printer via lp)",
+        true}},
       "S{snap}",
       "The demand file ka_lunt.dat is read from the current directory. D prints the\n"
       "weekly list as one job on the system's default printer (through lp), or into\n"

@@ -17,6 +17,9 @@ struct DisplayKind {
   bool (*reachable)();
   // nullptr with the reason in error (a whole message for the user).
   std::unique_ptr<Display> (*open)(const DisplayRequest& request, std::string& error);
+  // It draws on the terminal that standard output is, when standard output
+  // is one: a program must not write there itself.
+  bool drawsOnTerminal = false;
 };
 
 // The displays of this build, in the order of the default choice. Defined by

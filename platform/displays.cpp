@@ -1,8 +1,10 @@
 // The display set of the desktop build: a window where a display server is
-// reachable, and the headless display for automation.
+// reachable, else the terminal the program runs in, and the headless display
+// for automation.
 #include <cstdlib>
 
 #include "platform/display_table.h"
+#include "platform/terminal_display.h"
 #include "platform/window_display.h"
 
 namespace {
@@ -19,6 +21,8 @@ std::unique_ptr<Display> OpenHeadless(const DisplayRequest&, std::string&) {
 
 constexpr DisplayKind kDisplays[] = {
     {"window", "a window (the default on a desktop)", DisplayServerSet, OpenWindowDisplay},
+    {"terminal", "the text terminal (the default without a desktop)", TerminalReachable,
+     OpenTerminalDisplay, true},
     {"headless", "none: keys from --keys, virtual time", nullptr, OpenHeadless},
 };
 

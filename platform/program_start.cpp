@@ -1,4 +1,6 @@
 // The start of a program: options, the display, then the program's main.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -37,6 +39,18 @@ const DisplayKind* ChooseDisplay(const std::string& name) {
   return nullptr;
 }
 
+// An option whose "-" would write the program's own output into the screen
+// that the display draws on; nullptr when there is none.
+const ExtraOption* OutputIntoScreen(const ProgramInfo& info, const DisplayKind& kind) {
+  if (!kind.drawsOnTerminal || !isatty(STDOUT_FILENO)) return nullptr;
+  for (const ExtraOption& option : info.extraOptions) {
+    const std::string name = option.name.substr(0, option.name.find('='));
+    if (option.dashIsStandardOutput && ProgramOptionGiven(name) && ProgramOption(name) == "-")
+      return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
@@ -55,10 +69,20 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
   const DisplayKind* kind = ChooseDisplay(request.display);
   if (kind == nullptr) {
     std::fprintf(stderr,
-                 "%s: no display found (DISPLAY is not set).\n"
-                 "Run it on a desktop, or use --display=headless with --keys=SCRIPT.\n",
+                 "%s: no display found (DISPLAY is not set, and standard input and output are "
+                 "no terminal).\n"
+                 "Run it on a desktop or in a terminal, or use --display=headless with "
+                 "--keys=SCRIPT.\n",
                  info.name.c_str());
     return 1;
+  }
+  if (const ExtraOption* option = OutputIntoScreen(info, *kind)) {
+    const std::string name = option->name.substr(0, option->name.find('='));
+    std::fprintf(stderr,
+                 "%s: --%s=- would write into the terminal's screen; redirect standard output "
+                 "(%s --%s=- > list.txt)\n",
+                 info.name.c_str(), name.c_str(), info.name.c_str(), name.c_str());
+    return 64;
   }
   std::string error;
   m.display = kind->open(DisplayRequest{info.title}, error);

@@ -10,6 +10,9 @@
 struct ExtraOption {
   std::string name;  // without the leading dashes
   std::string help;  // one line for --help
+  // The value "-" writes to standard output: refused at the start where the
+  // display draws on the terminal that standard output is.
+  bool dashIsStandardOutput = false;
 };
 
 struct ProgramInfo {

@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libx11-dev libpng-dev libfreetype-dev
+  libsdl2-dev libx11-dev libpng-dev libfreetype-dev libchafa-dev libncurses-dev
   fonts-pc hershey-fonts-data
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
+  xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3 tmux
   cups cups-client cups-bsd
   hyperfine time
   help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db

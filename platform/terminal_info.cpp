@@ -1,0 +1,34 @@
+#include "platform/terminal_info.h"
+
+// terminfo's header defines the names of its capabilities as macros: it is
+// kept to this file.
+#include <term.h>
+
+#include <cstdlib>
+
+ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool terminfoRgb) {
+  if (colorterm == "truecolor" || colorterm == "24bit" || terminfoRgb ||
+      terminfoColours >= (1 << 24))
+    return ColourDepth::Direct;
+  if (terminfoColours >= 256) return ColourDepth::Indexed256;
+  return ColourDepth::Ansi16;
+}
+
+ColourDepth DetectColourDepth(int fd) {
+  const char* colorterm = std::getenv("COLORTERM");
+  int colours = -1;
+  bool rgb = false;
+  int status = 0;
+  // TERM names the entry; without one (or an unknown name) the 16 colours
+  // that every colour terminal has.
+  if (setupterm(nullptr, fd, &status) == 0) {
+    colours = tigetnum(const_cast<char*>("colors"));
+    rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
+    del_curterm(cur_term);
+  }
+  return ColourDepthFor(colorterm != nullptr ? colorterm : "", colours, rgb);
+}
+
+CursorStyle CursorStyleFor(std::string_view term) {
+  return term.starts_with("linux") ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
+}

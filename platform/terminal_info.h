@@ -1,0 +1,15 @@
+// What the terminal can do, from the environment and its terminfo entry:
+// how many colours, and how its cursor's shape is set.
+#pragma once
+
+#include <string_view>
+
+#include "platform/terminal_cells.h"
+
+// The colour depth that COLORTERM and the terminfo entry (its number of
+// colours, its RGB flag) give; terminfoColours < 0: no entry.
+ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool terminfoRgb);
+// The same for the terminal on fd, as TERM and COLORTERM name it.
+ColourDepth DetectColourDepth(int fd);
+
+CursorStyle CursorStyleFor(std::string_view term);

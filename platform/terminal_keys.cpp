@@ -1,0 +1,312 @@
+#include "platform/terminal_keys.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
+
+namespace {
+
+constexpr char kEscChar = '\x1B';
+
+// xterm's modifier parameter: 1 + a bit each for Shift, Alt, Ctrl (Meta
+// counts as Alt).
+pc::Modifiers ModifiersOf(int parameter) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  return pc::Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
+}
+
+// The key of "ESC [ n ~" (VT220, xterm, rxvt and the Linux console). rxvt
+// sends its Shift+F3..F10 as the codes above F12; shift says so.
+std::optional<pc::Key> TildeKey(int code, bool& shift) {
+  using pc::Key;
+  switch (code) {
+    case 1:
+    case 7:  // rxvt
+      return Key::Home;
+    case 2:
+      return Key::Ins;
+    case 3:
+      return Key::Del;
+    case 4:
+    case 8:  // rxvt
+      return Key::End;
+    case 5:
+      return Key::PgUp;
+    case 6:
+      return Key::PgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<Key>(static_cast<int>(Key::F1) + code - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<Key>(static_cast<int>(Key::F6) + code - 17);
+    case 23:
+      return Key::F11;
+    case 24:
+      return Key::F12;
+    case 25:
+    case 26:
+      shift = true;
+      return static_cast<Key>(static_cast<int>(Key::F3) + code - 25);
+    case 28:
+    case 29:
+      shift = true;
+      return static_cast<Key>(static_cast<int>(Key::F5) + code - 28);
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      shift = true;
+      return static_cast<Key>(static_cast<int>(Key::F7) + code - 31);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The key of a sequence that ends in a letter: "ESC [ A", "ESC O P", "ESC [ 1 ; 5 H".
+std::optional<pc::Key> LetterKey(char final) {
+  using pc::Key;
+  switch (final) {
+    case 'A':
+      return Key::Up;
+    case 'B':
+      return Key::Down;
+    case 'C':
+      return Key::Right;
+    case 'D':
+      return Key::Left;
+    case 'H':
+      return Key::Home;
+    case 'F':
+      return Key::End;
+    case 'P':
+      return Key::F1;
+    case 'Q':
+      return Key::F2;
+    case 'R':
+      return Key::F3;
+    case 'S':
+      return Key::F4;
+    default:
+      return std::nullopt;
+  }
+}
+
+// rxvt's arrows with Shift ("ESC [ a") or Ctrl ("ESC O a").
+std::optional<pc::Key> LowerArrow(char final) {
+  if (final < 'a' || final > 'd') return std::nullopt;
+  return LetterKey(static_cast<char>(final - 'a' + 'A'));
+}
+
+void Extended(InputEvents& input, pc::Key key, pc::Modifiers mods) {
+  input.ExtendedKey(pc::ScanCode(key, mods));
+}
+
+// The numbers of a sequence's parameters ("1;5" gives 1, 5; empty ones 0).
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> numbers{0};
+  for (char c : text) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9' && numbers.back() < 10000) {
+      numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+// "ESC [ ...": the parameters, then the final byte. rxvt ends its keys with
+// Shift, Ctrl or both in '$', '^' or '@'.
+void ReportCsi(std::string_view parameters, char final, InputEvents& input) {
+  // A private marker (ESC [ ? ...) starts a terminal's report, not a key.
+  if (!parameters.empty() && parameters.front() >= '<') return;
+  const std::vector<int> p = Parameters(parameters);
+  const pc::Modifiers mods = ModifiersOf(p.size() > 1 ? p[1] : 1);
+  if (final == 'Z') {
+    input.ExtendedKey(pc::kShiftTab);
+    return;
+  }
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    bool shift = false;
+    const std::optional<pc::Key> key = TildeKey(p[0], shift);
+    if (!key) return;
+    pc::Modifiers m = mods;
+    m.shift = m.shift || shift || final == '$' || final == '@';
+    m.ctrl = m.ctrl || final == '^' || final == '@';
+    Extended(input, *key, m);
+    return;
+  }
+  if (const std::optional<pc::Key> arrow = LowerArrow(final)) {
+    Extended(input, *arrow, {true, false, false});
+    return;
+  }
+  if (const std::optional<pc::Key> key = LetterKey(final)) Extended(input, *key, mods);
+}
+
+// "ESC O x": the cursor and F1..F4 keys in application mode, the keypad.
+void ReportSs3(std::string_view parameters, char final, InputEvents& input) {
+  const std::vector<int> p = Parameters(parameters);
+  const pc::Modifiers mods = ModifiersOf(p.back());
+  if (const std::optional<pc::Key> arrow = LowerArrow(final)) {
+    Extended(input, *arrow, {false, true, false});
+    return;
+  }
+  if (const std::optional<pc::Key> key = LetterKey(final)) {
+    Extended(input, *key, mods);
+    return;
+  }
+  if (final == 'M') {
+    input.Key(pc::kEnter);
+    return;
+  }
+  // The keypad's own keys: ESC O j..y stand for * + , - . / 0..9.
+  constexpr std::string_view kKeypad = "*+,-./0123456789";
+  if (final >= 'j' && final <= 'y') input.Key(static_cast<uint8_t>(kKeypad[final - 'j']));
+}
+
+// The code of Alt with a printable key, 0 where the PC has none.
+uint8_t AltCode(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return pc::AltLetterScanCode(c);
+  if (c >= '1' && c <= '9') return static_cast<uint8_t>(pc::kAltDigitOne + (c - '1'));
+  if (c == '0') return pc::kAltZero;
+  if (c == '-') return pc::kAltMinus;
+  if (c == '=') return pc::kAltEquals;
+  return 0;
+}
+
+bool IsParameterByte(char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool IsFinalByte(char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+// The length of the UTF-8 character that starts with lead, 0 for a byte
+// that cannot start one.
+size_t Utf8Length(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// Decodes the key at text[i]: the number of bytes it takes, or 0 when text
+// ends inside it and more may come (complete false).
+size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& input) {
+  const size_t n = text.size();
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte == pc::kCtrlC) {
+    input.breakRequested = true;
+    return 1;
+  }
+  if (byte == static_cast<unsigned char>(kEscChar)) {
+    if (i + 1 >= n) {
+      if (!complete) return 0;
+      input.Key(pc::kEsc);
+      return 1;
+    }
+    const char next = text[i + 1];
+    if (next == '[' || next == 'O') {
+      size_t j = i + 2;
+      // The Linux console's F1..F5: ESC [ [ A..E.
+      if (next == '[' && j < n && text[j] == '[') {
+        if (j + 1 >= n) {
+          if (!complete) return 0;
+        } else if (text[j + 1] >= 'A' && text[j + 1] <= 'E') {
+          Extended(input, static_cast<pc::Key>(text[j + 1] - 'A'), {});
+          return j + 2 - i;
+        }
+        return j - i;  // an unknown sequence: dropped
+      }
+      while (j < n && IsParameterByte(text[j])) ++j;
+      while (j < n && text[j] >= 0x20 && text[j] <= 0x2F && text[j] != '$') ++j;
+      if (j >= n) {
+        if (!complete) return 0;
+        // Cut off: Alt with '[' or 'O' as far as the PC knows it.
+        if (j == i + 2) {
+          if (const uint8_t alt = AltCode(next); alt != 0)
+            input.ExtendedKey(alt);
+          else
+            input.Key(static_cast<uint8_t>(next));
+          return 2;
+        }
+        return j - i;
+      }
+      const char final = text[j];
+      if (!IsFinalByte(final) && final != '$') {
+        // A control byte inside: what came so far is no key.
+        return j - i;
+      }
+      const std::string_view parameters = text.substr(i + 2, j - (i + 2));
+      if (next == '[')
+        ReportCsi(parameters, final, input);
+      else
+        ReportSs3(parameters, final, input);
+      return j + 1 - i;
+    }
+    const auto after = static_cast<unsigned char>(next);
+    if (after >= 0x20 && after < 0x7F) {
+      // Alt with a printable key; where the PC gives no code, the key alone.
+      if (const uint8_t alt = AltCode(next); alt != 0)
+        input.ExtendedKey(alt);
+      else
+        input.Key(after);
+      return 2;
+    }
+    // Esc before a control key or another Esc: the Esc key on its own.
+    input.Key(pc::kEsc);
+    return 1;
+  }
+  if (byte == 0x7F || byte == pc::kBackspace) {
+    // Terminals send either for the Backspace key.
+    input.Key(pc::kBackspace);
+    return 1;
+  }
+  if (byte == 0) {
+    // Ctrl+Space or Ctrl+@: the PC's Ctrl+2.
+    input.ExtendedKey(3);
+    return 1;
+  }
+  if (byte < 0x80) {
+    input.Key(byte);
+    return 1;
+  }
+  const size_t length = Utf8Length(byte);
+  if (length == 0) return 1;  // a stray continuation byte
+  if (i + length > n) return complete ? n - i : 0;
+  size_t at = i;
+  const std::optional<char32_t> cp = DecodeUtf8(text.substr(0, i + length), at);
+  if (!cp) return at - i;
+  const int code = UnicodeToCp437(*cp);
+  if (code > 0 && code < 256) input.Key(static_cast<uint8_t>(code));
+  return at - i;
+}
+
+}  // namespace
+
+void TerminalKeyDecoder::Feed(std::string_view bytes, InputEvents& input) {
+  pending_.append(bytes);
+  const std::string_view text = pending_;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t used = DecodeOne(text, i, false, input);
+    if (used == 0) break;
+    i += used;
+  }
+  pending_.erase(0, i);
+}
+
+void TerminalKeyDecoder::Expire(InputEvents& input) {
+  const std::string_view text = pending_;
+  size_t i = 0;
+  while (i < text.size()) i += DecodeOne(text, i, true, input);
+  pending_.clear();
+}

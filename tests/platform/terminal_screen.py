@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""What a terminal shows, from tmux's capture-pane -p -e -N, compared with a
+headless snapshot of the same program at the same point.
+
+  terminal_screen.py text SNAP.txt CAPTURE [COLUMNS ROWS]
+      the 80 x 25 cells at the top left: every character, and the colours
+      (the background of a blank, both colours of anything else) as the
+      snapshot's attributes give them; the rest of a larger terminal blank.
+  terminal_screen.py picture SNAP.png CAPTURE COLUMNS ROWS
+      a 4:3 picture as large as fits, centred, black bars around it, and every
+      cell whose part of the snapshot's picture is of one colour in that colour.
+  terminal_screen.py notice CAPTURE
+      the one-line notice of a terminal that is too small, and nothing else.
+
+Colours count by the standard palette's colour they stand for: the 16 named
+colours in the terminal's order, the 256-colour table's entries by the nearest
+palette colour, direct colours only when exactly the palette's (a picture's
+symbols may mix colours at their edges: those count by the nearest).
+Exit 0 when the screen is as expected, 1 (with the differences) otherwise.
+"""
+import re
+import sys
+import zlib
+
+PALETTE = [
+    (0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
+    (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
+    (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
+    (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF),
+]
+# The terminal's 16 colours (black, red, green, yellow, blue, magenta, cyan,
+# white, then the bright ones) as the PC's colour numbers.
+PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+TOO_SMALL = "Das Fenster ist zu klein: 80 × 25 Zeichen nötig"
+
+
+def nearest(rgb):
+    return min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(rgb, PALETTE[i])))
+
+
+def colour_of_256(n):
+    if n < 16:
+        return ("ansi", n)
+    if n >= 232:
+        v = 8 + 10 * (n - 232)
+        return ("table", (v, v, v))
+    n -= 16
+    levels = [0, 95, 135, 175, 215, 255]
+    return ("table", (levels[n // 36], levels[n // 6 % 6], levels[n % 6]))
+
+
+def pc_colour(colour, exact=True):
+    """The PC colour number a terminal colour shows, or None: a direct colour
+    must be the palette's own, unless it may be a mixture."""
+    kind, value = colour
+    if kind == "ansi":
+        return PC_OF_ANSI[value]
+    if kind == "table":
+        return nearest(value)
+    if kind == "rgb":
+        index = nearest(value)
+        return index if not exact or PALETTE[index] == tuple(value) else None
+    return None
+
+
+class Cell:
+    __slots__ = ("ch", "fg", "bg")
+
+    def __init__(self, ch, fg, bg):
+        self.ch, self.fg, self.bg = ch, fg, bg
+
+
+def parse_capture(path):
+    """The cells of capture-pane -p -e -N, row by row. tmux writes a colour
+    only where it changes, also across line ends."""
+    text = open(path, encoding="utf-8", errors="replace").read()
+    rows = []
+    fg = bg = ("default", None)
+    exact = {"fg": False, "bg": False}
+    for line in text.split("\n"):
+        row = []
+        i = 0
+        while i < len(line):
+            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+            if m:
+                params = [int(p) if p else 0 for p in re.split("[;:]", m.group(1))] or [0]
+                j = 0
+                while j < len(params):
+                    p = params[j]
+                    if p == 0:
+                        fg = bg = ("default", None)
+                    elif 30 <= p <= 37:
+                        fg = ("ansi", p - 30)
+                    elif 90 <= p <= 97:
+                        fg = ("ansi", p - 90 + 8)
+                    elif 40 <= p <= 47:
+                        bg = ("ansi", p - 40)
+                    elif 100 <= p <= 107:
+                        bg = ("ansi", p - 100 + 8)
+                    elif p == 39:
+                        fg = ("default", None)
+                    elif p == 49:
+                        bg = ("default", None)
+                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
+                        c = colour_of_256(params[j + 2])
+                        fg, bg = (c, bg) if p == 38 else (fg, c)
+                        j += 2
+                    elif p in (38, 48) and j + 4 < len(params) and params[j + 1] == 2:
+                        c = ("rgb", tuple(params[j + 2:j + 5]))
+                        fg, bg = (c, bg) if p == 38 else (fg, c)
+                        j += 4
+                    j += 1
+                i += m.end()
+                continue
+            m = re.match(r"\x1b[^a-zA-Z]*[a-zA-Z]", line[i:])
+            if m:  # any other sequence: not a cell
+                i += m.end()
+                continue
+            row.append(Cell(line[i], fg, bg))
+            i += 1
+        rows.append(row)
+    return rows
+
+
+def cell_at(rows, x, y):
+    if y < len(rows) and x < len(rows[y]):
+        return rows[y][x]
+    return Cell(" ", ("default", None), ("default", None))
+
+
+def read_snapshot(path):
+    lines = open(path, encoding="utf-8").read().split("\n")
+    chars = lines[3:28]
+    attrs = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in lines[28:53]]
+    return chars, attrs
+
+
+def compare_text(args):
+    snap, capture = args[0], args[1]
+    columns, rows_count = (int(args[2]), int(args[3])) if len(args) > 3 else (80, 25)
+    chars, attrs = read_snapshot(snap)
+    rows = parse_capture(capture)
+    problems = []
+    for y in range(25):
+        for x in range(80):
+            want = chars[y][x] if x < len(chars[y]) else " "
+            cell = cell_at(rows, x, y)
+            fg, bg = attrs[y][x] & 15, (attrs[y][x] >> 4) & 15
+            got_fg, got_bg = pc_colour(cell.fg), pc_colour(cell.bg)
+            if cell.ch != want:
+                problems.append(f"row {y + 1} col {x + 1}: '{cell.ch}' instead of '{want}'")
+            elif got_bg != bg or (want != " " and got_fg != fg):
+                problems.append(f"row {y + 1} col {x + 1} '{want}': colours {cell.fg}/{cell.bg}, "
+                                f"expected {fg}/{bg}")
+    for y in range(rows_count):
+        for x in range(columns):
+            if (x >= 80 or y >= 25) and cell_at(rows, x, y).ch != " ":
+                problems.append(f"row {y + 1} col {x + 1}: '{cell_at(rows, x, y).ch}' outside the "
+                                "80 x 25 screen")
+    return problems
+
+
+def read_png(path):
+    """An 8-bit palette PNG: width, height, rows of colour numbers, palette."""
+    data = open(path, "rb").read()
+    pos = 8
+    idat = b""
+    width = height = 0
+    palette = []
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width = int.from_bytes(body[0:4], "big")
+            height = int.from_bytes(body[4:8], "big")
+            if body[8] != 8 or body[9] != 3:
+                raise ValueError("not an 8-bit palette PNG")
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    pixels = []
+    previous = bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind = raw[start]
+        line = bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            left = line[x - 1] if x > 0 else 0
+            up = previous[x]
+            corner = previous[x - 1] if x > 0 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[x] = (line[x] + predictor) & 255
+        pixels.append(line)
+        previous = line
+    return width, height, pixels, palette
+
+
+def shows_entirely(cell, colour):
+    fg, bg = pc_colour(cell.fg, False), pc_colour(cell.bg, False)
+    if cell.ch == " ":
+        return bg == colour
+    if cell.ch == "█":
+        return fg == colour
+    return fg == colour and bg == colour
+
+
+def compare_picture(args):
+    png, capture, columns, rows_count = args[0], args[1], int(args[2]), int(args[3])
+    width, height, pixels, palette = read_png(png)
+    colours = [nearest(c) for c in palette]
+    rows = parse_capture(capture)
+    # Cells are twice as high as wide: the largest 4:3 box of them.
+    if columns * 3 >= rows_count * 8:
+        box_h, box_w = rows_count, rows_count * 8 // 3
+    else:
+        box_w, box_h = columns, columns * 3 // 8
+    box_x, box_y = (columns - box_w) // 2, (rows_count - box_h) // 2
+    problems = []
+    for y in range(rows_count):
+        for x in range(columns):
+            inside = box_x <= x < box_x + box_w and box_y <= y < box_y + box_h
+            if not inside and not shows_entirely(cell_at(rows, x, y), 0):
+                problems.append(f"row {y + 1} col {x + 1}: the bar is not black")
+    uniform = wrong = 0
+    seen = set()
+    for cy in range(box_h):
+        y0, y1 = cy * height // box_h, (cy + 1) * height // box_h
+        for cx in range(box_w):
+            x0, x1 = cx * width // box_w, (cx + 1) * width // box_w
+            values = {pixels[y][x] for y in range(y0, y1) for x in range(x0, x1)}
+            cell = cell_at(rows, box_x + cx, box_y + cy)
+            seen.add(pc_colour(cell.bg, False))
+            seen.add(pc_colour(cell.fg, False))
+            if len(values) != 1:
+                continue
+            uniform += 1
+            colour = colours[values.pop()]
+            if not shows_entirely(cell, colour):
+                wrong += 1
+                if wrong <= 5:
+                    problems.append(f"cell {cx},{cy} of the picture: {cell.ch} {cell.fg}/"
+                                    f"{cell.bg} instead of colour {colour}")
+    if uniform == 0 or wrong > uniform // 50:
+        problems.append(f"{wrong} of {uniform} cells of one colour show another")
+    expected_colours = {colours[v] for line in pixels for v in set(line)}
+    if not expected_colours <= seen:
+        problems.append(f"colours {sorted(expected_colours - seen)} of the picture are not shown")
+    return problems
+
+
+def notice(args):
+    rows = parse_capture(args[0])
+    text = ["".join(c.ch for c in row).rstrip() for row in rows]
+    problems = []
+    if not text or text[0] != TOO_SMALL:
+        problems.append(f"first row is '{text[0] if text else ''}'")
+    if any(line for line in text[1:]):
+        problems.append("more than the notice is shown")
+    return problems
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    problems = {"text": compare_text, "picture": compare_picture, "notice": notice}[command](args)
+    for p in problems[:10]:
+        print("  " + p)
+    if len(problems) > 10:
+        print(f"  ... and {len(problems) - 10} more")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The terminal display in tmux, a real terminal emulator on a private server:
+# keys sent to the pane walk through the programs, and every screen is the
+# headless snapshot of the same keys and clock (text: the character and the
+# colours of every cell, in 16, 256 and direct colours; graphics: a 4:3
+# picture that shows the snapshot's colours). A larger terminal, a resize
+# below 80 x 25 and back, and every kind of end give the terminal back as it
+# was.
+#
+# Usage: terminal_tmux_test.sh
+# Exit 77 (skipped) when tmux is not installed.
+set -uo pipefail
+
+bin=${KOLVARIN_BIN_DIR:?}
+source_dir=${KOLVARIN_SOURCE_DIR:?}
+screen="python3 $(dirname "${BASH_SOURCE[0]}")/terminal_screen.py"
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+command -v python3 >/dev/null || { echo "FAIL: python3 is missing"; exit 1; }
+
+work=$(mktemp -d)
+# Run from inside tmux too: the server here is another one.
+unset TMUX
+# A server of its own, on a socket of its own, with no configuration read.
+tm() { tmux -S "$work/tmux.sock" -f /dev/null -u "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+cp "$source_dir/park/ka_lunt.dat" "$work/"
+clock=00:00:00.00
+
+# The pane runs a small shell: it notes the terminal's modes, runs the
+# program (whose pid it notes), notes its exit status and the modes again,
+# and writes an end mark in the terminal's default colours.
+cat >"$work/run.sh" <<'EOF'
+#!/usr/bin/env bash
+name=$1
+shift
+cd "$(dirname "$0")" || exit 1
+ulimit -c 0
+stty -g >"$name.before"
+bash -c 'echo $$ >"$0.pid"; exec "$@"' "$name" "$@"
+echo $? >"$name.rc.part"
+stty -g >"$name.after"
+printf 'END-MARK\n'
+mv "$name.rc.part" "$name.rc"
+exec sleep 600
+EOF
+chmod +x "$work/run.sh"
+
+# start NAME COLUMNS ROWS [ENV=VALUE...] PROGRAM ARGS...: a session NAME with
+# the program in it.
+start() {
+  local name=$1 columns=$2 rows=$3
+  shift 3
+  rm -f "$work/$name".*
+  tm new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "$work/run.sh $name env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color $*"
+  for _ in $(seq 100); do
+    [ -s "$work/$name.pid" ] && return 0
+    sleep 0.05
+  done
+  fail "$name did not start"
+  return 1
+}
+pid_of() { cat "$work/$1.pid"; }
+capture() { tm capture-pane -p -e -N -t "$1" >"$2"; }
+
+# until NAME TIMEOUT CHECK...: captures the pane until CHECK (given the
+# capture's file) passes; its last words when it never does.
+until_screen() {
+  local name=$1 tries=$2
+  shift 2
+  local i
+  for i in $(seq "$tries"); do
+    capture "$name" "$work/capture"
+    if "$@" "$work/capture" >"$work/why" 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  cat "$work/why"
+  return 1
+}
+text_is() { $screen text "$1" "$4" "$2" "$3"; }             # SNAP COLUMNS ROWS CAPTURE
+picture_is() { $screen picture "$1" "$4" "$2" "$3"; }       # SNAP COLUMNS ROWS CAPTURE
+notice_shown() { $screen notice "$1"; }
+
+# reference NAME PROGRAM KEYS [ARGS]: the headless snapshots of those keys.
+reference() {
+  local name=$1 program=$2 keys=$3
+  shift 3
+  mkdir -p "$work/$name"
+  (cd "$work" && "$bin/$program" --display=headless --clock=$clock --snap-dir="$work/$name" \
+    --keys="$keys" "$@" >/dev/null 2>&1)
+}
+
+# ended NAME: waits for the end; sets rc.
+ended() {
+  rc=""
+  for _ in $(seq 100); do
+    [ -s "$work/$1.rc" ] && { rc=$(cat "$work/$1.rc"); return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# restored NAME WHAT: the modes as before, the alternate screen left, the
+# cursor shown, and the end mark written in the default colours.
+restored() {
+  local name=$1 what=$2
+  cmp -s "$work/$name.before" "$work/$name.after" ||
+    fail "$what: the terminal's modes differ after the end"
+  [ "$(tm display -p -t "$name" '#{alternate_on}')" = 0 ] ||
+    fail "$what: the alternate screen is still on"
+  [ "$(tm display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
+  capture "$name" "$work/end"
+  grep -q '^END-MARK' "$work/end" || fail "$what: the end mark is not in the default colours"
+}
+
+# --- randtest: the title, the main menu, the run test's chart, the poker table
+for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
+  echo "randtest with $colours"
+  name=randtest-${colours//[^a-z0-9]/}
+  keys='{wait 3000}{snap} {snap}r{snap}a1000{Enter}{snap}{Esc}{snap}q{snap}p1000{Enter}t{snap}'
+  reference "$name-ref" randtest "$keys"
+  ref=$work/$name-ref
+  [ -s "$ref/snap-007.txt" ] || { fail "no headless snapshots for randtest"; continue; }
+  start "$name" 80 25 "$colours" "$bin/randtest" --clock=$clock || continue
+  # The title picture stands once its animation is over.
+  sleep 3
+  until_screen "$name" 50 picture_is "$ref/snap-001.png" 80 25 || fail "$colours: the title picture"
+  steps=("Space" "r" "a 1 0 0 0 Enter" "Escape" "q" "p 1 0 0 0 Enter t")
+  for i in "${!steps[@]}"; do
+    # A key at a time, each when the screen before it stands.
+    for key in ${steps[$i]}; do
+      tm send-keys -t "$name" "$key"
+      sleep 0.15
+    done
+    n=$(printf '%03d' $((i + 2)))
+    if head -1 "$ref/snap-$n.txt" | grep -q graphics; then
+      until_screen "$name" 80 picture_is "$ref/snap-$n.png" 80 25 ||
+        fail "$colours: snapshot $n (${steps[$i]}) is not the picture"
+    else
+      until_screen "$name" 80 text_is "$ref/snap-$n.txt" 80 25 ||
+        fail "$colours: snapshot $n (${steps[$i]}) is not the screen"
+    fi
+  done
+  [ "$colours" = "COLORTERM=truecolor" ] || { tm kill-session -t "$name"; continue; }
+
+  # Below 80 x 25: the notice alone; back: the whole screen again.
+  echo "a resize to 60 x 20 and back"
+  tm resize-window -t "$name" -x 60 -y 20
+  until_screen "$name" 50 notice_shown || fail "no notice in a 60 x 20 terminal"
+  tm resize-window -t "$name" -x 80 -y 25
+  until_screen "$name" 50 text_is "$ref/snap-007.txt" 80 25 || fail "not redrawn after the resize"
+
+  # Esc to the poker test's menu, Quit to the main menu, Quit: the program
+  # ends and its last screen waits for a key.
+  for key in Escape q q; do
+    tm send-keys -t "$name" "$key"
+    sleep 0.3
+  done
+  kill -0 "$(pid_of "$name")" 2>/dev/null && tm send-keys -t "$name" Space
+  if ended "$name"; then
+    [ "$rc" = 0 ] || fail "randtest ended with $rc"
+    restored "$name" "randtest's normal end"
+  else
+    fail "randtest did not end"
+  fi
+done
+
+# --- A larger terminal: the screen at the top left, the rest blank ---------
+echo "randtest in a 100 x 30 terminal"
+reference big-ref randtest '{wait 3000} {snap}'
+start big 100 30 COLORTERM=truecolor "$bin/randtest" --clock=$clock
+sleep 3.5
+tm send-keys -t big Space
+until_screen big 80 text_is "$work/big-ref/snap-001.txt" 100 30 ||
+  fail "the main menu in a 100 x 30 terminal"
+tm kill-session -t big
+
+# --- parksim's list on the screen ------------------------------------------
+echo "parksim's weekly list"
+reference park-ref parksim 'S' --snap-at-exit
+start park 80 25 "$bin/parksim" --clock=$clock
+tm send-keys -t park S
+until_screen park 80 text_is "$work/park-ref/snap-001.txt" 80 25 || fail "parksim's list"
+# The list is the last screen: it waits for a key.
+sleep 0.3
+[ -s "$work/park.rc" ] && fail "parksim ended without waiting on its last screen"
+tm send-keys -t park Space
+if ended park; then
+  [ "$rc" = 0 ] || fail "parksim ended with $rc"
+  restored park "parksim's normal end"
+else
+  fail "parksim did not end"
+fi
+
+# --- Every kind of end gives the terminal back -------------------------------
+# NAME KEYS-OR-SIGNAL EXPECTED-EXIT MESSAGE: the demo's text screen, then the
+# end; the message (standard error) must be readable after the restore.
+while IFS='|' read -r what action code message; do
+  echo "the end by $what"
+  start end "80" "25" "$bin/kolvarin_demo" || continue
+  until_screen end 50 grep -q 't text' || { fail "$what: the demo did not start"; continue; }
+  case "$action" in
+    key:*) tm send-keys -t end "${action#key:}" ;;
+    *)
+      tm send-keys -t end t
+      sleep 0.3
+      if [ "$action" = TSTP ]; then
+        kill -TSTP "$(pid_of end)"
+        sleep 0.5
+        [ "$(tm display -p -t end '#{alternate_on}')" = 0 ] ||
+          fail "suspended: the alternate screen is still on"
+        [ "$(stty -g -F "$(tm display -p -t end '#{pane_tty}')")" = "$(cat "$work/end.before")" ] ||
+          fail "suspended: the terminal's modes are not the shell's"
+        kill -CONT "$(pid_of end)"
+        until_screen end 50 grep -q 'Gedrückt' || fail "resumed: the screen was not redrawn"
+        tm send-keys -t end Escape
+        sleep 0.3
+        tm send-keys -t end Space
+      else
+        kill -s "$action" "$(pid_of end)"
+      fi
+      ;;
+  esac
+  if ! ended end; then
+    fail "$what: still running"
+    tm kill-session -t end
+    continue
+  fi
+  [ -z "$code" ] || [ "$rc" = "$code" ] || fail "$what: exit code $rc, expected $code"
+  restored end "$what"
+  [ -z "$message" ] || grep -qF -- "$message" "$work/end" ||
+    fail "$what: '$message' is not readable after the end"
+  tm kill-session -t end
+done <<'EOF'
+a runtime error|key:e|106|Runtime error 106 at DemoMain.
+Ctrl+C|key:C-c|255|^C
+SIGINT|INT|255|^C
+SIGTERM|TERM|143|
+SIGHUP|HUP|129|
+SIGTSTP and SIGCONT|TSTP|0|
+a crash (SIGSEGV)|SEGV||
+EOF
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all terminal checks passed"
