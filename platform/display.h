@@ -22,6 +22,10 @@ struct DisplayTraits {
   // Present puts the picture before someone's eyes; otherwise presenting is
   // skipped.
   bool showsFrames = true;
+  // What the program writes on standard error is read where the screen is
+  // (a terminal, once it is given back): a runtime error's message need not
+  // be kept on the screen for a key.
+  bool showsStandardError = false;
 };
 
 // What a display reports while it waits, taken by the platform's keyboard.

@@ -53,7 +53,8 @@ void FinishProgram(const ProgramEnd& end) {
   // The last screen stays to be read after a normal end and after a failure
   // whose message stands on it, so that a program started from a desktop
   // never vanishes without a word.
-  const bool worthReading = (end.normal && end.code == 0) || end.showsMessage;
+  const bool worthReading =
+      (end.normal && end.code == 0) || (end.showsMessage && !m.traits.showsStandardError);
   if (worthReading && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
       !ScreenBlank() && !m.input.closeRequested)
     LingerOnLastScreen();

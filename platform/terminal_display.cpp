@@ -183,7 +183,7 @@ class TerminalDisplay final : public Display {
 
   bool Open(std::string& error);
 
-  DisplayTraits Traits() const override { return {true, true, true}; }
+  DisplayTraits Traits() const override { return {true, true, true, true}; }
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;

@@ -236,11 +236,20 @@ def compare_picture(args):
                 problems.append(f"row {y + 1} col {x + 1}: the bar is not black")
     uniform = wrong = 0
     seen = set()
+    # The colours a cell must be able to show: those that cover most of some
+    # cell's area. Thin strokes (small text, a one-pixel line) may fall
+    # between the terminal's symbols.
+    expected_colours = set()
     for cy in range(box_h):
         y0, y1 = cy * height // box_h, (cy + 1) * height // box_h
         for cx in range(box_w):
             x0, x1 = cx * width // box_w, (cx + 1) * width // box_w
-            values = {pixels[y][x] for y in range(y0, y1) for x in range(x0, x1)}
+            area = [pixels[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+            if area:
+                most = max(set(area), key=area.count)
+                if area.count(most) * 2 > len(area):
+                    expected_colours.add(colours[most])
+            values = set(area)
             cell = cell_at(rows, box_x + cx, box_y + cy)
             seen.add(pc_colour(cell.bg, False))
             seen.add(pc_colour(cell.fg, False))
@@ -255,7 +264,6 @@ def compare_picture(args):
                                     f"{cell.bg} instead of colour {colour}")
     if uniform == 0 or wrong > uniform // 50:
         problems.append(f"{wrong} of {uniform} cells of one colour show another")
-    expected_colours = {colours[v] for line in pixels for v in set(line)}
     if not expected_colours <= seen:
         problems.append(f"colours {sorted(expected_colours - seen)} of the picture are not shown")
     return problems
