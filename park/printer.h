@@ -1,15 +1,16 @@
 // The printer of the weekly list. By default the list is one job for the
-// default printer of the print service, handed to its client program "lp";
+// default printer of the print service (platform/print_service.h: its client
+// program "lp", or the browser page's print dialog);
 // --printer=PATH writes to a device or file instead, --printer=- to standard
 // output. A printer that cannot take the list ends the program with a
 // runtime error of 150 and above.
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/print_service.h"
 
 // 150 plus the critical-error code of the fault.
 inline constexpr int kPrinterNotReady = 152;    // no printer, or the job was refused
@@ -18,11 +19,10 @@ inline constexpr int kPrinterWriteFault = 160;  // any other failed write
 
 struct PrinterJob {
   int fd = -1;
-  bool ownsFd = false;  // false for standard output
-  pid_t spooler = -1;   // the "lp" process of a print-service job
-  int spoolerErrors = -1;  // a file that takes what lp writes on standard error
-  std::string spoolerMessage;  // what lp wrote there, once it has ended
-  std::string name;     // for messages
+  bool ownsFd = false;         // false for standard output
+  PrintServiceJob service;     // a job of the print service, while it runs
+  std::string spoolerMessage;  // what the print service said, once it has ended
+  std::string name;            // for messages
 
   PrinterJob() = default;
   PrinterJob(const PrinterJob&) = delete;

@@ -59,6 +59,12 @@ class Display {
   // A short word to the user beside the picture (UTF-8), such as that the list
   // went to the printer: a window puts it in its title. Nothing by default.
   virtual void ShowStatus(const std::string& /*utf8*/) {}
+  // A snapshot: the text of snap-NNN.txt and the picture of snap-NNN.png. A
+  // display that hands snapshots on itself (a browser page has no files to
+  // write) takes them and returns true; otherwise they are written as files.
+  virtual bool KeepSnapshot(const std::string& /*text*/, const Picture& /*picture*/) {
+    return false;
+  }
 };
 
 // What a display is opened with.

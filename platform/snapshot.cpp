@@ -55,10 +55,13 @@ std::string SnapshotText() {
 void TakeSnapshot() {
   Machine& m = M();
   ++m.snapCount;
+  const std::string text = SnapshotText();
+  const Picture picture = RenderFrame(CurrentFrame());
+  if (m.display && m.display->KeepSnapshot(text, picture)) return;
   char name[32];
   std::snprintf(name, sizeof name, "snap-%03d", m.snapCount);
   const std::string base = m.snapDir + "/" + name;
-  std::ofstream(base + ".txt", std::ios::binary) << SnapshotText();
-  if (!WritePicturePng(base + ".png", RenderFrame(CurrentFrame())))
+  std::ofstream(base + ".txt", std::ios::binary) << text;
+  if (!WritePicturePng(base + ".png", picture))
     std::fprintf(stderr, "cannot write %s.png\n", base.c_str());
 }

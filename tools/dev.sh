@@ -5,6 +5,9 @@
 #   tools/dev.sh test                                        build and run every test
 #   tools/dev.sh bench                                       build and run the benchmarks
 #   tools/dev.sh package                                     build the Debian package
+#   tools/dev.sh web [--build-only | --measure] [--port=N]   build the browser edition's site
+#                                                            (build-web/site/) and serve it on
+#                                                            http://127.0.0.1:8000/
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -19,6 +22,26 @@ configure() {  # configure DIR [cmake options]
 build() {  # build DIR [cmake options]
   configure "$@"
   cmake --build "$1" -j"$jobs"
+}
+
+# The browser edition: the native build's generators make the glyph tables
+# and fonts, emscripten the programs, and the site is put together in
+# build-web/site/.
+build_web() {
+  configure "$root/build"
+  # The generators' output, and the native randmono for the launch page's picture.
+  cmake --build "$root/build" -j"$jobs" --target kolvarin_chr_fonts kolvarin_glyph_tables randmono
+  # Emscripten's optimising link finds its JavaScript tools (acorn) there.
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  emcmake cmake -S "$root" -B "$root/build-web" -DKOLVARIN_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+    -DKOLVARIN_NATIVE_BUILD_DIR="$root/build" >/dev/null
+  cmake --build "$root/build-web" -j"$jobs"
+}
+
+# The browser tests' driver, exactly as the lockfile pins it; it uses
+# Debian's chromium and never downloads a browser.
+install_web_driver() {
+  (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }
 
 command="${1:-run}"
@@ -44,6 +67,9 @@ case "$command" in
     ;;
   test)
     build "$root/build"
+    echo "== the browser edition"
+    build_web
+    install_web_driver
     echo "== tests"
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900)
     echo "== fuzzing"
@@ -65,8 +91,30 @@ case "$command" in
     (cd "$root/build" && cpack -G DEB)
     ls -t "$root"/build/kolvarin_*.deb | head -n 1
     ;;
+  web)
+    mode=serve
+    port=8000
+    for arg in "$@"; do
+      case "$arg" in
+        --build-only) mode=build ;;
+        --measure) mode=measure ;;
+        --port=*) port="${arg#--port=}" ;;
+        *) echo "usage: tools/dev.sh web [--build-only | --measure] [--port=N]" >&2; exit 2 ;;
+      esac
+    done
+    build_web
+    site="$root/build-web/site"
+    case "$mode" in
+      build) echo "$site" ;;
+      measure)
+        install_web_driver
+        exec node "$root/tests/web/measure.js" "$site"
+        ;;
+      serve) exec node "$root/tests/web/server.js" "$site" "$port" ;;
+    esac
+    ;;
   *)
-    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench | package" >&2
+    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench | package | web" >&2
     exit 2
     ;;
 esac

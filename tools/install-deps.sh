@@ -12,7 +12,12 @@ packages=(
   cups cups-client cups-bsd
   hyperfine time
   help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db
+  emscripten chromium
 )
+# Node and npm for the browser edition's build and tests: Debian's, unless a
+# Node (with its npm) is installed already.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -135,14 +135,14 @@ TEST(PrinterJob, AClientThatQuitIsAFaultNotASignal) {
       PrinterJob job;
       job.fd = ends[1];
       job.ownsFd = true;
-      job.spooler = child;
+      job.service.process = child;
       job.name = "lp";
       try {
         PrinterWrite(job, "10 9 8\r\n");
       } catch (const ProgramEnd& end) {
         code = end.code;
       }
-      EXPECT_EQ(job.spooler, -1) << "lp was waited for";
+      EXPECT_FALSE(job.service.Running()) << "lp was waited for";
       EXPECT_EQ(job.fd, -1);
     }
     // A client that failed refused the job; one that quit early lost it.

@@ -1,0 +1,167 @@
+// The browser display: paints frames on the page's canvas, waits by
+// suspending the program (the page's event loop goes on meanwhile), turns the
+// page's key events into the keys a DOS keyboard gives and rings the bell.
+// The page's side is the JavaScript library browser_display.js.
+#include "platform/browser_display.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "platform/browser_keys.h"
+#include "platform/console.h"
+
+// The page's side; kolvarin_browser_wait is the one call that suspends.
+extern "C" {
+void kolvarin_browser_open(const char* title);
+void kolvarin_browser_present(const uint8_t* indexes, int width, int height, const uint8_t* palette,
+                              int cursorX, int cursorY, int cursorStart, int cursorEnd,
+                              int cursorColour);
+void kolvarin_browser_wait(int timeoutMs);
+int kolvarin_browser_pending_keys();
+// The next key event: its key and code values into the buffers, and its
+// modifiers (1 Shift, 2 Ctrl, 4 Alt, 8 AltGr); -1 when none is left.
+int kolvarin_browser_next_key(char* key, int keySize, char* code, int codeSize);
+int kolvarin_browser_close_requested();
+void kolvarin_browser_bell();
+void kolvarin_browser_full_screen();
+void kolvarin_browser_save_picture();
+void kolvarin_browser_snapshot(const char* text, int textSize, const uint8_t* indexes, int width,
+                               int height);
+void kolvarin_browser_ended();
+void kolvarin_browser_status(const char* text);
+void kolvarin_browser_closed();
+}
+
+namespace {
+
+// The page paints only while the program is suspended: a program that draws
+// without waiting (an animation, a busy notice before a computation) yields
+// at least this often.
+constexpr int64_t kYieldEveryMs = 16;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+class BrowserDisplay final : public Display {
+ public:
+  explicit BrowserDisplay(const std::string& title) { kolvarin_browser_open(title.c_str()); }
+  ~BrowserDisplay() override { kolvarin_browser_closed(); }
+
+  DisplayTraits Traits() const override { return {true, true, true}; }
+  void Present(const Frame& frame) override;
+  void WaitEvents(int timeoutMs, InputEvents& input) override;
+  void Bell() override { kolvarin_browser_bell(); }
+  void ShowEnded() override;
+  void ShowStatus(const std::string& utf8) override { kolvarin_browser_status(utf8.c_str()); }
+  bool KeepSnapshot(const std::string& text, const Picture& picture) override;
+
+ private:
+  void Suspend(int timeoutMs) {
+    kolvarin_browser_wait(timeoutMs);
+    lastYield_ = NowMs();
+  }
+  void YieldIfDue() {
+    if (NowMs() - lastYield_ >= kYieldEveryMs) Suspend(0);
+  }
+  void TakeEvents(InputEvents& input);
+
+  int64_t lastYield_ = NowMs();
+  bool ended_ = false;
+};
+
+void BrowserDisplay::Present(const Frame& frame) {
+  const Picture picture = RenderFrame(frame);
+  uint8_t palette[48];
+  for (size_t i = 0; i < 16; ++i) {
+    palette[3 * i] = picture.palette[i].r;
+    palette[3 * i + 1] = picture.palette[i].g;
+    palette[3 * i + 2] = picture.palette[i].b;
+  }
+  // The cursor is drawn by the page on top of the picture, blinking: its
+  // cell, its scan lines within the 16-line cell (none: start -1) and colour.
+  int x = 0;
+  int y = 0;
+  int start = -1;
+  int end = -1;
+  int colour = 7;
+  if (!frame.graphics && frame.text.cells != nullptr) {
+    const TextFrame& text = frame.text;
+    x = text.cursorX;
+    y = text.cursorY;
+    if (!text.cursorHidden && (text.cursorStart & 0x20) == 0 && x >= 1 && x <= kScreenColumns &&
+        y >= 1 && y <= kScreenRows) {
+      start = text.cursorStart & 0x1F;
+      end = std::min<int>(text.cursorEnd & 0x1F, kCellHeight - 1);
+      if (start >= kCellHeight || start > end) start = end = -1;
+      colour = (*text.cells)[CellIndex(x, y)].attr & 0x0F;
+    }
+  }
+  kolvarin_browser_present(picture.indexes.data(), picture.width, picture.height, palette, x, y,
+                           start, end, colour);
+  YieldIfDue();
+}
+
+void BrowserDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
+  if (ended_) {
+    // The page keeps the last screen and offers a new start: nothing to wait
+    // for, the program may end.
+    input.closeRequested = true;
+    return;
+  }
+  const bool pending = kolvarin_browser_pending_keys() > 0 || kolvarin_browser_close_requested();
+  if (timeoutMs == 0) {
+    if (!pending) YieldIfDue();
+  } else if (!pending) {
+    Suspend(timeoutMs);
+  }
+  TakeEvents(input);
+}
+
+void BrowserDisplay::TakeEvents(InputEvents& input) {
+  char key[64];
+  char code[64];
+  for (;;) {
+    const int mods = kolvarin_browser_next_key(key, sizeof key, code, sizeof code);
+    if (mods < 0) break;
+    const BrowserKey translated = TranslateBrowserKey(
+        {key, code, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
+    switch (translated.action) {
+      case BrowserKey::Action::Keys:
+        for (uint8_t c : translated.codes) input.Key(c);
+        break;
+      case BrowserKey::Action::Break:
+        input.breakRequested = true;
+        break;
+      case BrowserKey::Action::FullScreen:
+        kolvarin_browser_full_screen();
+        break;
+      case BrowserKey::Action::Screenshot:
+        kolvarin_browser_save_picture();
+        break;
+      case BrowserKey::Action::Ignore:
+        break;
+    }
+  }
+  if (kolvarin_browser_close_requested() != 0) input.closeRequested = true;
+}
+
+void BrowserDisplay::ShowEnded() {
+  ended_ = true;
+  kolvarin_browser_ended();
+}
+
+bool BrowserDisplay::KeepSnapshot(const std::string& text, const Picture& picture) {
+  kolvarin_browser_snapshot(text.data(), static_cast<int>(text.size()), picture.indexes.data(),
+                            picture.width, picture.height);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> OpenBrowserDisplay(const DisplayRequest& request, std::string&) {
+  return std::make_unique<BrowserDisplay>(request.title);
+}

@@ -1,0 +1,315 @@
+// The page's side of the browser display (linked with --js-library): paints
+// frames on the page's canvas, keeps the key events until the program takes
+// them, suspends the program in its one wait and plays the bell.
+//
+// The page hands the module its hooks as Module.kolvarinPage:
+//   canvas                    the <canvas> the screen is drawn on
+//   title(text)               the program's title, and whether it has ended
+//   frame()                   after every frame painted
+//   snapshot(snap)            { text, width, height, pixels }
+//   printJob(bytes, text)     a print job: its bytes and the same as Unicode text
+//   fullScreen(), savePicture()
+//   status(text)              a short word beside the picture ("Liste an den Drucker gesendet")
+//   ended(), closed()         the program has ended (its last screen stays), the display is gone
+// and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
+// mods), Module.kolvarinFrame(), Module.kolvarinClose() and
+// Module.kolvarinAbandon().
+
+mergeInto(LibraryManager.library, {
+  $KolvarinDisplay__deps: ['$Asyncify', '$FS'],
+  $KolvarinDisplay__postset: 'KolvarinDisplay.install();',
+  $KolvarinDisplay: {
+    keys: [],          // key events not yet taken: { key, code, mods }
+    closed: false,     // the page is going away
+    abandoned: false,  // a new start replaced this program: it is never woken again
+    wake: null,        // ends the current wait early (a key or the close)
+    timer: 0,
+    image: null,       // the ImageData the frames are converted into
+    context: null,
+    audio: null,
+    title: '',
+
+    page: function() {
+      return Module['kolvarinPage'] || {};
+    },
+    hook: function(name) {
+      var page = KolvarinDisplay.page();
+      if (typeof page[name] == 'function') {
+        page[name].apply(page, Array.prototype.slice.call(arguments, 1));
+      }
+    },
+
+    install: function() {
+      Module['kolvarinStart'] = KolvarinDisplay.start;
+      Module['kolvarinKey'] = KolvarinDisplay.key;
+      // The last frame as it is, without the cursor (ImageData), or null.
+      Module['kolvarinFrame'] = function() {
+        return KolvarinDisplay.image;
+      };
+      Module['kolvarinClose'] = function() {
+        KolvarinDisplay.closed = true;
+        if (KolvarinDisplay.wake) KolvarinDisplay.wake();
+      };
+      Module['kolvarinAbandon'] = function() {
+        KolvarinDisplay.abandoned = true;
+        KolvarinDisplay.stopBlinking();
+        KolvarinDisplay.wake = null;
+        clearTimeout(KolvarinDisplay.timer);
+        Module['kolvarinPage'] = null;
+      };
+    },
+
+    // Runs main with the arguments after writing the files ({ name: bytes })
+    // into the working directory. A main that waited returns only later: its
+    // exit code then ends the runtime as a direct return would.
+    start: function(args, files) {
+      for (var name in files || {}) FS.writeFile(name, files[name]);
+      try {
+        callMain(args);
+      } catch (e) {
+        KolvarinDisplay.ignoreExit(e);
+      }
+      if (Asyncify.currData) {
+        Asyncify.whenDone().then(function(code) {
+          try {
+            exit(code);
+          } catch (e) {
+            KolvarinDisplay.ignoreExit(e);
+          }
+        });
+      }
+    },
+    ignoreExit: function(e) {
+      if (!(e instanceof ExitStatus) && e !== 'unwind') throw e;
+    },
+
+    // A key event from the page: key and code as the KeyboardEvent has them,
+    // mods 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr.
+    key: function(key, code, mods) {
+      if (KolvarinDisplay.abandoned) return;
+      KolvarinDisplay.unlockAudio();
+      KolvarinDisplay.keys.push({ key: String(key), code: String(code || ''), mods: mods | 0 });
+      if (KolvarinDisplay.wake) KolvarinDisplay.wake();
+    },
+
+    // Browsers let a page make sound only after a key or a touch: the first
+    // key opens the audio.
+    unlockAudio: function() {
+      if (KolvarinDisplay.audio) return;
+      var AudioContext = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContext) return;
+      try {
+        KolvarinDisplay.audio = new AudioContext();
+      } catch (e) {
+        KolvarinDisplay.audio = null;
+      }
+    },
+
+    resume: function(wakeUp) {
+      try {
+        wakeUp();
+      } catch (e) {
+        KolvarinDisplay.ignoreExit(e);
+      }
+    },
+
+    // The VGA cursor blinks at about 2 Hz: on a quarter of a second, off a
+    // quarter. A timer of the page's own: the blink never wakes the program.
+    cursor: null,
+    cursorOn: false,
+    blinkTimer: 0,
+    showCursor: function(cursor) {
+      var K = KolvarinDisplay;
+      var old = K.cursor;
+      var moved = !old || !cursor || old.x !== cursor.x || old.y !== cursor.y;
+      K.cursor = cursor;
+      if (!cursor) {
+        clearInterval(K.blinkTimer);
+        K.blinkTimer = 0;
+        return;
+      }
+      // A cursor that moved shows at once, so that typing is seen without
+      // waiting for the next blink.
+      if (moved || !K.blinkTimer) {
+        clearInterval(K.blinkTimer);
+        K.blinkTimer = setInterval(K.blink, 250);
+        K.cursorOn = true;
+      }
+      if (K.cursorOn) K.drawCursor(true);
+    },
+    blink: function() {
+      var K = KolvarinDisplay;
+      K.cursorOn = !K.cursorOn;
+      K.drawCursor(K.cursorOn);
+    },
+    drawCursor: function(on) {
+      var K = KolvarinDisplay, c = K.cursor;
+      if (!c || !K.context) return;
+      if (on) {
+        K.context.fillStyle = c.colour;
+        K.context.fillRect(c.x, c.y, c.w, c.h);
+      } else {
+        K.context.putImageData(K.image, 0, 0, c.x, c.y, c.w, c.h);
+      }
+    },
+    stopBlinking: function() {
+      clearInterval(KolvarinDisplay.blinkTimer);
+      KolvarinDisplay.blinkTimer = 0;
+    },
+
+    // A little-endian RGBA word for each of the 16 colours.
+    colours: function(palette) {
+      var words = new Uint32Array(16);
+      for (var i = 0; i < 16; ++i) {
+        var r = HEAPU8[palette + 3 * i], g = HEAPU8[palette + 3 * i + 1], b = HEAPU8[palette + 3 * i + 2];
+        words[i] = (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0;
+      }
+      return words;
+    },
+  },
+
+  kolvarin_browser_open__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_open: function(title) {
+    KolvarinDisplay.title = UTF8ToString(title);
+    KolvarinDisplay.hook('title', KolvarinDisplay.title, false);
+  },
+
+  kolvarin_browser_present__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_present: function(indexes, width, height, palette, cursorX, cursorY,
+                                     cursorStart, cursorEnd, cursorColour) {
+    var K = KolvarinDisplay;
+    var page = K.page();
+    var canvas = page.canvas;
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height || !K.context) {
+      canvas.width = width;
+      canvas.height = height;
+      K.context = canvas.getContext('2d', { alpha: false });
+      K.image = null;
+    }
+    if (!K.image) K.image = K.context.createImageData(width, height);
+    var colours = K.colours(palette);
+    var out = new Uint32Array(K.image.data.buffer);
+    var n = width * height;
+    for (var i = 0; i < n; ++i) out[i] = colours[HEAPU8[indexes + i] & 15];
+    K.context.putImageData(K.image, 0, 0);
+
+    // The cursor: a block over its scan lines in the colour of its cell,
+    // drawn over the picture and blinking; the picture itself stays as the
+    // frame is (for "Bild speichern").
+    var cursor = null;
+    if (cursorStart >= 0) {
+      var c = colours[cursorColour & 15];
+      cursor = {
+        x: (cursorX - 1) * 9, y: (cursorY - 1) * 16 + cursorStart, w: 9, h: cursorEnd - cursorStart + 1,
+        colour: 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')',
+      };
+    }
+    K.showCursor(cursor);
+    K.hook('frame');
+  },
+
+  // The one wait: until a key or the close arrives or timeoutMs have passed
+  // (-1: without limit). 0 only yields, so that the page can paint.
+  kolvarin_browser_wait__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_wait: function(timeoutMs) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var K = KolvarinDisplay;
+      if (timeoutMs !== 0 && (K.keys.length || K.closed)) {
+        wakeUp();
+        return;
+      }
+      var done = false;
+      var finish = function() {
+        if (done || K.abandoned) return;
+        done = true;
+        K.wake = null;
+        clearTimeout(K.timer);
+        K.resume(wakeUp);
+      };
+      if (timeoutMs !== 0) K.wake = finish;
+      if (timeoutMs >= 0) K.timer = setTimeout(finish, timeoutMs);
+    });
+  },
+
+  kolvarin_browser_pending_keys__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_pending_keys: function() {
+    return KolvarinDisplay.keys.length;
+  },
+
+  kolvarin_browser_next_key__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_next_key: function(key, keySize, code, codeSize) {
+    var event = KolvarinDisplay.keys.shift();
+    if (!event) return -1;
+    stringToUTF8(event.key, key, keySize);
+    stringToUTF8(event.code, code, codeSize);
+    return event.mods;
+  },
+
+  kolvarin_browser_close_requested__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_close_requested: function() {
+    return KolvarinDisplay.closed ? 1 : 0;
+  },
+
+  // A short square tone, as the PC's speaker gives it.
+  kolvarin_browser_bell__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_bell: function() {
+    var audio = KolvarinDisplay.audio;
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    var now = audio.currentTime;
+    var tone = audio.createOscillator();
+    var gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    gain.gain.value = 0.08;
+    tone.connect(gain);
+    gain.connect(audio.destination);
+    tone.start(now);
+    tone.stop(now + 0.15);
+  },
+
+  kolvarin_browser_full_screen__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_full_screen: function() {
+    KolvarinDisplay.hook('fullScreen');
+  },
+
+  kolvarin_browser_save_picture__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_save_picture: function() {
+    KolvarinDisplay.hook('savePicture');
+  },
+
+  kolvarin_browser_snapshot__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_snapshot: function(text, textSize, indexes, width, height) {
+    KolvarinDisplay.hook('snapshot', {
+      text: new TextDecoder().decode(HEAPU8.slice(text, text + textSize)),
+      width: width,
+      height: height,
+      pixels: HEAPU8.slice(indexes, indexes + width * height),
+    });
+  },
+
+  kolvarin_browser_print__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_print: function(bytes, size, text, textSize) {
+    KolvarinDisplay.hook('printJob', HEAPU8.slice(bytes, bytes + size),
+                         new TextDecoder().decode(HEAPU8.slice(text, text + textSize)));
+  },
+
+  kolvarin_browser_ended__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_ended: function() {
+    KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
+    KolvarinDisplay.hook('ended');
+  },
+
+  kolvarin_browser_status__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_status: function(text) {
+    KolvarinDisplay.hook('status', UTF8ToString(text));
+  },
+
+  kolvarin_browser_closed__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_closed: function() {
+    // The last screen stays, its cursor too, but nothing blinks any more.
+    KolvarinDisplay.stopBlinking();
+    KolvarinDisplay.hook('closed');
+  },
+});

@@ -1,0 +1,134 @@
+// The browser page's keys as the PC keyboard gives them: the browser's names
+// of the keys and their modifiers, through the same codes as the window.
+#include "platform/browser_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pc_keys.h"
+
+namespace {
+
+enum Mod : unsigned { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8 };
+
+struct Case {
+  const char* key;
+  const char* code;
+  unsigned mods;
+  BrowserKey::Action action;
+  std::vector<uint8_t> codes;
+};
+
+constexpr auto K = BrowserKey::Action::Keys;
+constexpr auto I = BrowserKey::Action::Ignore;
+
+BrowserKey Translate(const Case& c) {
+  return TranslateBrowserKey({c.key, c.code, (c.mods & kShift) != 0, (c.mods & kCtrl) != 0,
+                              (c.mods & kAlt) != 0, (c.mods & kAltGraph) != 0});
+}
+
+std::string Name(const Case& c) {
+  return std::string(c.key) + " (" + c.code + ", mods " + std::to_string(c.mods) + ")";
+}
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const BrowserKey got = Translate(c);
+    EXPECT_EQ(got.action, c.action) << Name(c);
+    EXPECT_EQ(got.codes, c.codes) << Name(c);
+  }
+}
+
+TEST(BrowserKeys, CharactersThroughTheLayoutAsCp437) {
+  Check({
+      {"a", "KeyA", kNone, K, {'a'}},
+      {"A", "KeyA", kShift, K, {'A'}},
+      {" ", "Space", kNone, K, {' '}},
+      {"ä", "Quote", kNone, K, {0x84}},
+      {"Ü", "BracketLeft", kShift, K, {0x9A}},
+      {"ß", "Minus", kNone, K, {0xE1}},
+      {"≥", "", kNone, K, {0xF2}},
+      // AltGr, reported by some systems as Ctrl and Alt held, types text.
+      {"@", "KeyQ", kCtrl | kAlt | kAltGraph, K, {'@'}},
+      {"{", "Digit7", kAltGraph, K, {'{'}},
+      // Without a CP437 form, or not one character: nothing.
+      {"€", "KeyE", kAltGraph, I, {}},
+      {"Dead", "Equal", kNone, I, {}},
+      {"Shift", "ShiftLeft", kShift, I, {}},
+      {"Unidentified", "", kNone, I, {}},
+  });
+}
+
+TEST(BrowserKeys, KeysWithACharacterCode) {
+  Check({
+      {"Enter", "Enter", kNone, K, {pc::kEnter}},
+      {"Enter", "NumpadEnter", kNone, K, {pc::kEnter}},
+      {"Enter", "Enter", kCtrl, K, {pc::kCtrlEnter}},
+      {"Escape", "Escape", kNone, K, {pc::kEsc}},
+      {"Backspace", "Backspace", kNone, K, {pc::kBackspace}},
+      {"Backspace", "Backspace", kCtrl, K, {pc::kCtrlBackspace}},
+      {"Tab", "Tab", kNone, K, {pc::kTab}},
+      {"Tab", "Tab", kShift, K, {0, pc::kShiftTab}},
+  });
+}
+
+TEST(BrowserKeys, CursorAndFunctionKeysWithTheirModifiers) {
+  Check({
+      {"F1", "F1", kNone, K, {0, 59}},
+      {"F1", "F1", kShift, K, {0, 84}},
+      {"F1", "F1", kCtrl, K, {0, 94}},
+      {"F1", "F1", kAlt, K, {0, 104}},
+      {"F1", "F1", kCtrl | kShift, K, {0, 94}},  // Ctrl before Shift
+      {"F10", "F10", kNone, K, {0, 68}},
+      {"F12", "F12", kNone, K, {0, 134}},
+      {"ArrowUp", "ArrowUp", kNone, K, {0, pc::kUp}},
+      {"ArrowUp", "Numpad8", kNone, K, {0, pc::kUp}},  // the keypad without Num Lock
+      {"ArrowUp", "ArrowUp", kAlt, K, {0, pc::kUp}},   // Alt: the plain key
+      {"ArrowLeft", "ArrowLeft", kCtrl, K, {0, 115}},
+      {"ArrowRight", "ArrowRight", kNone, K, {0, pc::kRight}},
+      {"ArrowDown", "ArrowDown", kNone, K, {0, pc::kDown}},
+      {"Home", "Home", kNone, K, {0, pc::kHome}},
+      {"End", "End", kCtrl, K, {0, 117}},
+      {"PageUp", "PageUp", kNone, K, {0, pc::kPgUp}},
+      {"PageDown", "PageDown", kCtrl, K, {0, 118}},
+      {"Insert", "Insert", kNone, K, {0, pc::kIns}},
+      {"Delete", "NumpadDecimal", kNone, K, {0, pc::kDel}},
+  });
+}
+
+TEST(BrowserKeys, CtrlAndAltWithLettersAndDigits) {
+  Check({
+      {"a", "KeyA", kCtrl, K, {1}},
+      {"Z", "KeyZ", kCtrl | kShift, K, {26}},
+      // A layout without Latin letters: the key's place.
+      {"ф", "KeyA", kCtrl, K, {1}},
+      {"1", "Digit1", kCtrl, I, {}},
+      {"x", "KeyX", kAlt, K, {0, 45}},
+      {"q", "KeyQ", kAlt, K, {0, 16}},
+      {"1", "Digit1", kAlt, K, {0, pc::kAltDigitOne}},
+      {"!", "Digit1", kAlt | kShift, K, {0, pc::kAltDigitOne}},
+      {"9", "Digit9", kAlt, K, {0, 128}},
+      {"0", "Digit0", kAlt, K, {0, pc::kAltZero}},
+      {"-", "Minus", kAlt, K, {0, pc::kAltMinus}},
+      {"=", "Equal", kAlt, K, {0, pc::kAltEquals}},
+      {",", "Comma", kAlt, I, {}},
+  });
+}
+
+TEST(BrowserKeys, ThePagesOwnCommands) {
+  Check({
+      {"c", "KeyC", kCtrl, BrowserKey::Action::Break, {}},
+      {"C", "KeyC", kCtrl | kShift, BrowserKey::Action::Break, {}},
+      {"Pause", "Pause", kCtrl, BrowserKey::Action::Break, {}},
+      {"Cancel", "Pause", kCtrl, BrowserKey::Action::Break, {}},
+      {"Enter", "Enter", kAlt, BrowserKey::Action::FullScreen, {}},
+      {"F5", "F5", kCtrl, BrowserKey::Action::Screenshot, {}},
+      // F11 is the browser's own full screen; Pause alone is no key.
+      {"F11", "F11", kNone, I, {}},
+      {"Pause", "Pause", kNone, I, {}},
+  });
+}
+
+}  // namespace

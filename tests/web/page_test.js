@@ -1,0 +1,382 @@
+// The program pages as a person uses them: the real keyboard after the
+// script, the keys the browser must not take, the touch keys, the screen's
+// fit, "Bild speichern", the printed list, another demand file, a new start
+// and the close of the tab.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { prerequisites, runNative, runPage, firstPixelDifference } = require('./support.js');
+const { serve } = require('./server.js');
+const { launch } = require('./browser.js');
+
+const env = prerequisites();
+const demandFile = fs.readFileSync(path.join(env.source, 'park', 'ka_lunt.dat'));
+
+let server, url, browser;
+test.before(async () => {
+  ({ server, url } = await serve(env.site));
+  browser = await launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+async function open(program, query, { viewport = { width: 1280, height: 900 }, before } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.pageErrors = errors;
+  if (before) await before(page);
+  await page.goto(`${url}${program}.html${query ? '?' + query : ''}`);
+  await page.waitForFunction('window.kolvarin && window.kolvarin.ready', { timeout: 10000 });
+  return page;
+}
+const snapshotCount = (page, n) =>
+  page.waitForFunction((k) => window.kolvarin.snapshots.length >= k, { timeout: 20000 }, n);
+const exited = (page) =>
+  page.waitForFunction('window.kolvarin.exitCode !== null', { timeout: 30000 });
+async function finalState(page) {
+  return page.evaluate(() => ({
+    exitCode: kolvarin.exitCode,
+    stderr: kolvarin.stderr,
+    texts: kolvarin.snapshots.map((s) => s.text),
+    restartShown: !document.getElementById('restart').hidden,
+  }));
+}
+
+test('the real keyboard takes over when the script is used up', async () => {
+  // {snap} marks the moment the script is used up: from then on the page's
+  // keys go to the program, here into a number field with a typing error.
+  const page = await open('randtest', 'clock=00:00:00.00&snap-at-exit=1&keys=' +
+    encodeURIComponent('{wait 3000}{snap}'));
+  await snapshotCount(page, 1);
+  for (const key of ['x', 'r', 'a', '1', '2', 'Backspace', '0', '0', '0', 'Enter']) {
+    await page.keyboard.press(key);
+  }
+  await page.waitForFunction(() => document.getElementById('canvas').width === 640);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  await exited(page);
+  const got = await finalState(page);
+  await page.close();
+  const native = runNative(env, {
+    program: 'randtest', keys: '{wait 3000}{snap}xra12{BS}000{Enter}{Break}',
+  });
+  assert.equal(got.exitCode, 255);
+  assert.equal(got.exitCode, native.code);
+  assert.equal(got.stderr, native.stderr);
+  assert.deepEqual(got.texts, native.snapshots.map((s) => s.text));
+});
+
+test('keys the program reads are kept from the browser, its own keys are not', async () => {
+  const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
+  await snapshotCount(page, 1);
+  await page.evaluate(() => {
+    window.prevented = {};
+    window.addEventListener('keydown', (e) => { window.prevented[e.key] = e.defaultPrevented; });
+  });
+  const kept = ['F1', 'F3', 'F5', 'F10', 'Tab', 'Backspace', 'ArrowUp', 'ArrowLeft', 'PageDown', 'Home',
+    'Escape', 'Space'];
+  for (const key of [...kept, 'F11', 'F12']) await page.keyboard.press(key);
+  const prevented = await page.evaluate(() => window.prevented);
+  for (const key of kept) assert.equal(prevented[key === 'Space' ? ' ' : key], true, key);
+  assert.equal(prevented.F11, false, 'F11 stays the browser\'s full screen');
+  assert.equal(prevented.F12, false);
+  await page.close();
+});
+
+test('touch keys: shown only on a touch device, and they type', async () => {
+  const desktop = await open('randtest', '');
+  assert.equal(await desktop.$eval('#touch-keys', (e) => e.hidden), true);
+  await desktop.close();
+
+  const page = await open('randtest', 'clock=00:00:00.00&snap-at-exit=1&keys=' +
+    encodeURIComponent('{wait 3000}{snap}'), {
+    viewport: { width: 1024, height: 768, hasTouch: true, isMobile: true },
+  });
+  assert.equal(await page.$eval('#touch-keys', (e) => e.hidden), false);
+  await snapshotCount(page, 1);
+  const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
+  await tap('Enter');
+  // Letters come from the device's own keyboard, raised by the keyboard key.
+  await page.tap('#keyboard');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  await page.keyboard.sendCharacter('r');
+  await page.keyboard.sendCharacter('a');
+  await tap('1');
+  await tap('0');
+  await tap('Enter');
+  await page.waitForFunction(() => document.getElementById('canvas').width === 640);
+  await page.keyboard.sendCharacter('m');
+  await page.keyboard.sendCharacter('q');
+  await tap('ArrowDown');
+  await tap('ArrowDown');
+  await tap('ArrowUp');
+  await tap('ArrowDown');
+  await tap('Enter');
+  await exited(page);
+  const got = await finalState(page);
+  await page.close();
+  const native = runNative(env, {
+    program: 'randtest', keys: '{wait 3000}{snap}{Enter}ra10{Enter}mq{Down}{Down}{Up}{Down}{Enter}',
+  });
+  assert.equal(got.exitCode, 0);
+  assert.deepEqual(got.texts, native.snapshots.map((s) => s.text));
+});
+
+test('the screen fills the window in 4:3, by whole numbers where it fits', async () => {
+  // [window, the picture's size in text mode (720 x 400 shown as 4:3)]
+  const cases = [
+    [{ width: 1600, height: 1200 }, [1440, 1080]],
+    [{ width: 1000, height: 800 }, [720, 540]],
+    [{ width: 600, height: 700 }, [600, 450]],
+    [{ width: 900, height: 400 }, null],  // too low: the largest 4:3 box
+  ];
+  for (const [viewport, expected] of cases) {
+    const page = await open('parksim', '', { viewport });
+    const box = await page.evaluate(() => {
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return { w: screen.width, h: screen.height, x: screen.x - stage.x, y: screen.y - stage.y,
+        stageW: stage.width, stageH: stage.height,
+        rendering: getComputedStyle(document.getElementById('canvas')).imageRendering };
+    });
+    await page.close();
+    const label = `${viewport.width} x ${viewport.height}`;
+    if (expected) {
+      assert.deepEqual([box.w, box.h], expected, label);
+    } else {
+      assert.equal(box.h, Math.floor(box.stageH), label);
+      assert.equal(box.w, Math.floor(box.stageH * 4 / 3), label);
+    }
+    // Centred, with black bars around.
+    assert.ok(Math.abs(box.x - (box.stageW - box.w) / 2) <= 1, label);
+    assert.ok(Math.abs(box.y - (box.stageH - box.h) / 2) <= 1, label);
+    assert.equal(box.rendering, 'pixelated');
+  }
+});
+
+// The PNG offered for download, decoded by the page into colour values.
+async function savedPicture(page, trigger) {
+  await page.evaluate(() => {
+    window.saved = new Promise((resolve) => {
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        HTMLAnchorElement.prototype.click = click;
+        const name = this.download;
+        fetch(this.href).then((r) => r.blob()).then(createImageBitmap).then((bitmap) => {
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(bitmap, 0, 0);
+          const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+          resolve({ name, width: bitmap.width, height: bitmap.height, rgba: Array.from(data) });
+        });
+      };
+    });
+  });
+  await trigger();
+  return page.evaluate(() => window.saved);
+}
+
+test('"Bild speichern" and Ctrl+F5 save the screen at its own size, as the snapshot shows it', async () => {
+  const press = async (page) => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F5');
+    await page.keyboard.up('Control');
+  };
+  // The title in graphics; parksim's menu, a text screen with the cursor
+  // blinking, which the picture leaves out.
+  for (const [program, keys, label, trigger] of [
+    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture')],
+    ['parksim', '{snap}', 'button', (page) => page.click('#save-picture')],
+    ['parksim', '{snap}', 'Ctrl+F5', press],
+  ]) {
+    const expected = runNative(env, { program, keys: keys + '{Esc}', snapAtExit: false,
+      files: { 'ka_lunt.dat': demandFile } }).snapshots[0];
+    const page = await open(program, 'clock=00:00:00.00&keys=' + encodeURIComponent(keys));
+    await snapshotCount(page, 1);
+    const picture = await savedPicture(page, () => trigger(page));
+    await page.close();
+    const what = `${program}, ${label}`;
+    assert.match(picture.name, /^kolvarin-\d{3}\.png$/, what);
+    assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what);
+    let differences = 0;
+    for (let i = 0; i < expected.pixels.length; ++i) {
+      const [r, g, b] = expected.palette[expected.pixels[i]];
+      const o = 4 * i;
+      if (picture.rgba[o] !== r || picture.rgba[o + 1] !== g || picture.rgba[o + 2] !== b) ++differences;
+    }
+    assert.equal(differences, 0, `${what}: pixels that differ from the snapshot`);
+  }
+});
+
+test('the text cursor blinks over its cell, in the colour of its cell', async () => {
+  const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
+  await snapshotCount(page, 1);
+  const { text } = await page.evaluate(() => kolvarin.snapshots[0]);
+  const [, x, y, start, end] = text.match(/^cursor (\d+) (\d+) shape (\d+) (\d+)$/m).map(Number);
+  // The cursor's first line in the cell, sampled for a second: on and off in turn.
+  const seen = await page.evaluate(async (left, top) => {
+    const context = document.getElementById('canvas').getContext('2d');
+    const states = new Set();
+    for (let i = 0; i < 20; ++i) {
+      states.add(Array.from(context.getImageData(left, top, 9, 1).data).join(','));
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return [...states];
+  }, (x - 1) * 9, (y - 1) * 16 + start);
+  await page.close();
+  assert.ok(end >= start);
+  assert.equal(seen.length, 2, 'the cursor\'s line is seen on and off');
+  // On: a line of the cell's colour (light grey here) across the cell.
+  assert.ok(seen.includes(Array(9).fill('170,170,170,255').join(',')), seen.join(' | '));
+});
+
+test('parksim\'s "D": the list as a print job, in the print dialog and as a download', async () => {
+  const native = runNative(env, { program: 'parksim', keys: 'D', files: { 'ka_lunt.dat': demandFile },
+    nativeArgs: ['--printer=-'] });
+  assert.equal(native.code, 0);
+  const page = await open('parksim', 'clock=00:00:00.00&keys=D', {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      window.printed = [];
+      window.print = () => window.printed.push(document.getElementById('print-list').textContent);
+    }),
+  });
+  await exited(page);
+  await page.waitForFunction(() => window.printed.length > 0);
+  const got = await page.evaluate(async () => {
+    const link = document.getElementById('list-download');
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { jobs: kolvarin.printJobs, printed: window.printed, exitCode: kolvarin.exitCode,
+      download: link.getAttribute('download'), shown: !link.hidden, bytes: Array.from(bytes) };
+  });
+  await page.close();
+  assert.equal(got.exitCode, 0);
+  assert.equal(got.jobs.length, 1);
+  assert.deepEqual(Buffer.from(got.bytes), native.stdout, 'the download holds the job\'s bytes');
+  assert.equal(got.download, 'parksim-liste.txt');
+  assert.ok(got.shown);
+  // The job as Unicode: ASCII as it is, each CP437 letter one character.
+  const text = got.jobs[0];
+  assert.equal([...text].length, native.stdout.length);
+  [...text].forEach((ch, i) => {
+    if (native.stdout[i] < 128) assert.equal(ch.charCodeAt(0), native.stdout[i]);
+  });
+  assert.ok(text.includes('\r\n'));
+  assert.deepEqual(got.printed, [text.replace(/\r\n/g, '\n')]);
+});
+
+test('another demand file: the program starts anew with it; a bad one gives its runtime error', async () => {
+  const other = Buffer.from('40 40 40 40 40 40 3\r\n20 0 20 0 20 0 2\r\n');
+  const bad = Buffer.from('40 40 x 40 40 40 3\r\n');
+  const page = await open('parksim', 'clock=00:00:00.00&snap-at-exit=1&keys=x');
+  await exited(page);
+  const consoleErrors = [];
+  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  const input = await page.$('#file-input');
+  for (const [name, bytes, keys] of [['bad.dat', bad, null], ['other.dat', other, 'S']]) {
+    const file = path.join(fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'kolvarin-')), name);
+    fs.writeFileSync(file, bytes);
+    await input.uploadFile(file);
+    await page.waitForFunction((n) => document.getElementById('file-name').textContent === n, {}, name);
+    await page.waitForFunction('window.kolvarin.ready');
+    if (keys) await page.keyboard.press(keys);
+    await exited(page);
+    const got = await finalState(page);
+    const native = runNative(env, { program: 'parksim', keys: keys || '', files: { 'ka_lunt.dat': bytes } });
+    assert.equal(got.exitCode, native.code, name);
+    assert.equal(got.stderr, native.stderr, name);
+    assert.deepEqual(got.texts, native.snapshots.map((s) => s.text), name);
+    assert.ok(got.restartShown, name);
+    fs.rmSync(path.dirname(file), { recursive: true });
+  }
+  assert.ok(consoleErrors.some((line) => line.startsWith('Runtime error 106 at ')), consoleErrors.join('\n'));
+  await page.close();
+});
+
+test('"Neu starten" after the end starts the program again without the script', async () => {
+  const page = await open('parksim', 'clock=00:00:00.00&snap-at-exit=1&keys=' + encodeURIComponent('{snap}x'));
+  await exited(page);
+  assert.equal((await finalState(page)).restartShown, true);
+  assert.match(await page.title(), /beendet/);
+  await page.click('#restart');
+  await page.waitForFunction('window.kolvarin.ready && window.kolvarin.exitCode === null');
+  const running = await finalState(page);
+  assert.equal(running.restartShown, false);
+  assert.deepEqual(running.texts, []);
+  assert.doesNotMatch(await page.title(), /beendet/);
+  await page.keyboard.press('S');
+  await exited(page);
+  const got = await finalState(page);
+  const native = runNative(env, { program: 'parksim', keys: 'S', files: { 'ka_lunt.dat': demandFile } });
+  assert.equal(got.exitCode, 0);
+  assert.deepEqual(got.texts, native.snapshots.map((s) => s.text));
+  assert.deepEqual(page.pageErrors, []);
+  await page.close();
+});
+
+test('closing the tab is the close button: the program ends with 255', async () => {
+  const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
+  await snapshotCount(page, 1);
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+  await exited(page);
+  assert.equal((await finalState(page)).exitCode, 255);
+  await page.close();
+});
+
+test('after the first visit the site works offline; it also runs from file://', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.start_url, './');
+  assert.ok(manifest.icons.length > 0);
+  await page.setOfflineMode(true);
+  for (const program of ['randtest', 'randmono', 'parksim']) {
+    await page.goto(`${url}${program}.html?keys=${encodeURIComponent('{snap}{Break}')}`);
+    await page.waitForFunction('window.kolvarin && window.kolvarin.exitCode !== null', { timeout: 10000 });
+    assert.equal(await page.evaluate(() => kolvarin.snapshots.length), 1, `${program} offline`);
+  }
+  await page.goto(url);
+  assert.equal(await page.$$eval('a.program', (links) => links.length), 3);
+  assert.ok(await page.$$eval('a.program img', (images) => images.every((i) => i.complete && i.naturalWidth > 0)));
+  await context.close();
+
+  const local = await browser.newPage();
+  await local.goto(`file://${path.resolve(env.site)}/parksim.html?keys=${encodeURIComponent('{snap}S')}`);
+  await exited(local);
+  const got = await finalState(local);
+  assert.equal(got.exitCode, 0);
+  assert.match(got.texts[0], /Auswahl:/);
+  await local.close();
+});
+
+test('options in the URL that the program refuses: its message and exit code, as natively', async () => {
+  // [the run's options, the URL's query]
+  const cases = [
+    [{ keys: '', graphics: 'cga' }, 'graphics=cga'],
+    [{ keys: '{wait', clock: null }, 'keys=' + encodeURIComponent('{wait')],
+    [{ keys: '', clock: '25:00:00.00' }, 'clock=25:00:00.00'],
+  ];
+  for (const [run, query] of cases) {
+    const native = runNative(env, { program: 'randtest', snapAtExit: false, ...run });
+    assert.equal(native.code, 64, query);
+    const page = await browser.newPage();
+    await page.goto(`${url}randtest.html?${query}`);
+    await exited(page);
+    const got = await finalState(page);
+    await page.close();
+    assert.equal(got.exitCode, 64, query);
+    assert.equal(got.stderr, native.stderr, query);
+  }
+});
