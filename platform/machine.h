@@ -107,6 +107,6 @@ extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its numb
 // exit code.
 struct ProgramEnd {
   int code;
-  bool normal;                 // Halt or the end of main
+  bool normal;                // Halt or the end of main
   bool showsMessage = false;  // a runtime error's message stands on the screen
 };

@@ -55,8 +55,8 @@ void FinishProgram(const ProgramEnd& end) {
   // never vanishes without a word.
   const bool worthReading =
       (end.normal && end.code == 0) || (end.showsMessage && !m.traits.showsStandardError);
-  if (worthReading && m.display && m.traits.ownKeyboard && m.traits.showsFrames &&
-      !ScreenBlank() && !m.input.closeRequested)
+  if (worthReading && m.display && m.traits.ownKeyboard && m.traits.showsFrames && !ScreenBlank() &&
+      !m.input.closeRequested)
     LingerOnLastScreen();
   std::fflush(stdout);
   m.display.reset();

@@ -1,7 +1,6 @@
 #include "platform/window_bell.h"
 
 #include <SDL.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
