@@ -20,36 +20,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
 failures=0
+# shellcheck source=../support/idle_cost.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/idle_cost.sh"
 measure() {  # NAME SETTLE_SECONDS PROGRAM ARGS...
   local name="$1" settle="$2" program="$3"
   shift 3
   (cd "$work" && exec "$bin/$program" --display=window "$@" >/dev/null 2>&1) &
   program_pid=$!
   sleep "$settle"
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "FAIL $name: the program ended before the measurement"
-    failures=$((failures + 1))
-    return
-  fi
-  local before after
-  before=$(cpu_ticks "$program_pid")
-  sleep "$seconds"
-  after=$(cpu_ticks "$program_pid")
+  # Less than 1 % of a core.
+  idle_cost "$name" "$program_pid" $((limit_percent * 100 - 1))
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
-  local used=$((after - before))
-  # percent of one core = used / ticks / seconds * 100
-  local percent_x100=$(( used * 10000 / (ticks * seconds) ))
-  printf '%-28s %d.%02d %% of a core over %d s\n' "$name" $((percent_x100 / 100)) $((percent_x100 % 100)) "$seconds"
-  if [ "$percent_x100" -ge $((limit_percent * 100)) ]; then
-    echo "FAIL $name uses ${percent_x100}/100 % of a core"
-    failures=$((failures + 1))
-  fi
 }
 
 printf '10 20 30 40 0 5 3\r\n40 40 40 40 40 40 12\r\n1 2 3 4 5 6 7\r\n' > "$work/ka_lunt.dat"

@@ -21,36 +21,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
 failures=0
+# shellcheck source=../support/idle_cost.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/idle_cost.sh"
 measure() {  # NAME SETTLE_SECONDS PROGRAM ARGS...
   local name="$1" settle="$2" program="$3"
   shift 3
   tm new-session -d -s idle -x 80 -y 25 \
     "cd '$work' && exec env -u DISPLAY -u WAYLAND_DISPLAY '$bin/$program' --display=terminal $*"
   sleep "$settle"
-  local pid
-  pid=$(tm display -p -t idle '#{pane_pid}')
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL $name: the program ended before the measurement"
-    failures=$((failures + 1))
-    return
-  fi
-  local before after
-  before=$(cpu_ticks "$pid")
-  sleep "$seconds"
-  after=$(cpu_ticks "$pid")
-  tm kill-session -t idle
-  local used=$((after - before))
-  local percent_x100=$((used * 10000 / (ticks * seconds)))
-  printf '%-28s %d.%02d %% of a core over %d s\n' "$name" $((percent_x100 / 100)) \
-    $((percent_x100 % 100)) "$seconds"
-  if [ "$percent_x100" -gt "$limit_x100" ]; then
-    echo "FAIL $name uses ${percent_x100}/100 % of a core"
-    failures=$((failures + 1))
-  fi
+  idle_cost "$name" "$(tm display -p -t idle '#{pane_pid}')" "$limit_x100"
+  tm kill-session -t idle 2>/dev/null || true
 }
 
 printf '10 20 30 40 0 5 3\r\n40 40 40 40 40 40 12\r\n1 2 3 4 5 6 7\r\n' >"$work/ka_lunt.dat"
