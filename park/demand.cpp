@@ -62,6 +62,22 @@ std::string FileMessage(const TextReader& r, const std::string& what) {
   RunError(error, kLocation, FileMessage(r, std::string(": ") + std::strerror(error)));
 }
 
+// A directory, FIFO, device or socket ends the program as a directory always
+// has: with the system's error number for a directory, and a line that says
+// what the name is.
+void RefuseUnlessRegular(const TextReader& r, const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return;
+  if (S_ISDIR(info.st_mode)) FileFault(r, EISDIR);
+  std::string what = "Is not a regular file";
+  if (S_ISFIFO(info.st_mode))
+    what = "Is a FIFO";
+  else if (S_ISSOCK(info.st_mode))
+    what = "Is a socket";
+  else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+    what = "Is a device";
+  RunError(EISDIR, kLocation, FileMessage(r, ": " + what));
+}
+
 // Closes the file however reading ends (a runtime error throws).
 struct OpenFile {
   int fd = -1;
@@ -80,6 +96,9 @@ bool Refill(TextReader& r) {
   if (r.fd >= 0) {
     ssize_t got;
     do {
+      // A huge file takes seconds: SIGTERM or Ctrl-Break ends it between
+      // two buffers, not only when the menu reads its first key.
+      CheckForEnd();
       got = read(r.fd, r.buffer.data(), r.buffer.size());
     } while (got < 0 && errno == EINTR);
     if (got < 0) FileFault(r, errno);
@@ -100,10 +119,21 @@ int Peek(TextReader& r) {
   return -1;
 }
 
+// A DOS text file holds no NUL byte; one that does is most likely UTF-16 (a
+// text editor's "Unicode"), whose every other byte is NUL. Taking the NULs for
+// blanks would read "10" as 1 and 0, a different table without a word.
+[[noreturn]] void NotPlainText(const TextReader& r) {
+  RunError(kInvalidNumber, kLocation,
+           FileMessage(r, ", line " + std::to_string(r.line) +
+                              ": a NUL byte; this is not a plain text file (perhaps UTF-16): "
+                              "save it as plain text"));
+}
+
 // Takes the character Peek has shown. Lines are counted for messages the way
 // they end for the reader: CR LF, a carriage return alone, a line feed alone.
 void Take(TextReader& r) {
   const int c = r.piece[r.pos++];
+  if (c == 0) NotPlainText(r);
   if (c == '\r' || (c == '\n' && r.previous != '\r')) ++r.line;
   r.previous = c;
 }
@@ -139,6 +169,8 @@ void TakeShown(TextReader& r, int c, std::string& text) {
 [[noreturn]] void NotANumber(TextReader& r, std::string text, int line, std::string_view why) {
   for (int c = Peek(r); c >= 0 && !IsBlank(c) && text.size() <= kShownTextLength; c = Peek(r))
     TakeShown(r, c, text);
+  // UTF-16 with a byte-order mark: the mark does not convert, a NUL follows.
+  if (Peek(r) == 0) NotPlainText(r);
   std::string shown = Cp437ToUtf8(text.substr(0, kShownTextLength));
   if (text.size() > kShownTextLength) shown += "...";
   RunError(
@@ -229,12 +261,17 @@ void ReadDemandFile(DemandTable& table, int16_t& n, const std::string& path) {
   TextReader reader;
   reader.path = path;
   reader.isFile = true;
-  OpenFile file;
-  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) FileFault(reader, errno);
-  // A directory opens on this system; reading it is what fails.
+  // Only a regular file is read. Looked at before it is opened: opening a FIFO
+  // waits for a writer, and a device (/dev/zero) never ends.
   struct stat info {};
-  if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) FileFault(reader, EISDIR);
+  if (stat(path.c_str(), &info) != 0) FileFault(reader, errno);
+  RefuseUnlessRegular(reader, info);
+  OpenFile file;
+  // Without blocking, should the name have become a FIFO since.
+  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file.fd < 0) FileFault(reader, errno);
+  if (fstat(file.fd, &info) != 0) FileFault(reader, errno);
+  RefuseUnlessRegular(reader, info);
   std::vector<uint8_t> buffer(kFileBufferSize);
   reader.fd = file.fd;
   reader.buffer = buffer;

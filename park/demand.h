@@ -34,9 +34,11 @@ inline DemandRecord& Record(DemandTable& table, int k) {
 
 // Fills the table and the record count n from the demand file. A file that
 // cannot be opened or read ends the program with the system's error number (2
-// when it is missing), a number that does not convert with 106; a further line
-// on standard error names the file and says what failed. Reading stops after
-// the 60th record: further lines are not looked at.
+// when it is missing; 21 for anything but a regular file: a directory, FIFO,
+// device or socket), a number that does not convert or a NUL byte (not a text
+// file) with 106; a further line on standard error names the file and says
+// what failed. Reading stops after the 60th record: further lines are not
+// looked at. A pending end (SIGTERM, Ctrl-Break) is acted on between reads.
 void ReadDemandFile(DemandTable& table, int16_t& n,
                     const std::string& path = std::string(kDemandFileName));
 

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/console_break.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
@@ -46,6 +47,10 @@ void LingerOnLastScreen() {
 }
 
 }  // namespace
+
+void CheckForEnd() {
+  CheckPendingSignals();
+}
 
 void FinishProgram(const ProgramEnd& end) {
   Machine& m = M();

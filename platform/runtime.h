@@ -38,6 +38,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
 // says in plain words what failed.
 [[noreturn]] void RunError(int code, std::string_view location, std::string_view detail = {});
 
+// Ends the program now if an end is pending (Ctrl-Break, the close button,
+// SIGTERM, SIGHUP, SIGINT), as reading a key or writing would. For a long
+// piece of work that does neither, such as reading a large file.
+void CheckForEnd();
+
 // Tells the user something beside the screen (UTF-8), where the display has
 // room for it: a window's title. The screen itself does not change.
 void ShowStatus(std::string_view utf8);

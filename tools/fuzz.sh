@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time on
 # its seed corpus; fails on any crash, leak, sanitizer report or hang.
+#   KOLVARIN_FUZZ_TOTAL_SECONDS  the time of all targets together, in equal shares (60)
+#   KOLVARIN_FUZZ_SECONDS        instead, this long for each target (a campaign)
+#   KOLVARIN_FUZZ_TARGETS        only these targets, e.g. "terminal_cells_fuzz"
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${KOLVARIN_FUZZ_SECONDS:-30}"
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKOLVARIN_FUZZ=ON -DKOLVARIN_SANITIZE=ON -DKOLVARIN_TESTS=OFF -DKOLVARIN_BENCHMARKS=OFF >/dev/null
 targets=()
 for src in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "${src%.cpp}")"); done
+if [ -n "${KOLVARIN_FUZZ_TARGETS:-}" ]; then read -r -a targets <<<"$KOLVARIN_FUZZ_TARGETS"; fi
+total="${KOLVARIN_FUZZ_TOTAL_SECONDS:-60}"
+share=$((total / ${#targets[@]}))
+seconds="${KOLVARIN_FUZZ_SECONDS:-$((share > 0 ? share : 1))}"
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 status=0
 for target in "${targets[@]}"; do

@@ -128,10 +128,11 @@ TEST(ReadDemandFile, ReadsRecordsAsTheDosTextRulesSay) {
        "1 2 3\r\n4 5 6 7 8 9\r\n10 11 12 13 14 15 16\r\n",
        2,
        {{7, 1, 2, 3, 4, 5, 6}, {16, 10, 11, 12, 13, 14, 15}}},
+      // All but NUL, which is no text at all (UTF-16): error 106.
       {"control characters separate numbers",
        std::string("1\x01\x02 2\x1b"
                    "3\t4\x0c"
-                   "5\0"
+                   "5\x1f"
                    "6\x7 7\r\n",
                    18),
        1,

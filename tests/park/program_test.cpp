@@ -253,7 +253,30 @@ TEST(Parksim, PrinterThatCannotTakeTheJobEndsWithARuntimeError) {
   std::filesystem::remove_all(bin);
 }
 
+// The text as a text editor saves it as "Unicode": UTF-16, low byte first,
+// with or without the byte-order mark.
+std::string Utf16Le(std::string_view ascii, bool mark) {
+  std::string bytes = mark ? "\xFF\xFE" : "";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::string Utf16Be(std::string_view ascii) {
+  std::string bytes = "\xFE\xFF";
+  for (char c : ascii) {
+    bytes += '\0';
+    bytes += c;
+  }
+  return bytes;
+}
+
 TEST(Parksim, DemandFileFailuresEndBeforeTheMenuAndSayWhatFailed) {
+  const std::string kLine = "ka_lunt.dat, line ";
+  const std::string kNotPlainText =
+      ": a NUL byte; this is not a plain text file (perhaps UTF-16): save it as plain text";
   struct Case {
     const char* what;
     std::optional<std::string> content;  // none: no file; "/": a directory
@@ -282,6 +305,17 @@ TEST(Parksim, DemandFileFailuresEndBeforeTheMenuAndSayWhatFailed) {
        "ka_lunt.dat, line 1: \"zwölf\" is not a whole number"},
       {"a long text cut", std::string(100, 'x'), 106,
        "ka_lunt.dat, line 1: \"" + std::string(40, 'x') + "...\" is not a whole number"},
+      // A NUL byte is no blank: UTF-16 would otherwise read as other numbers
+      // ("10" as 1 and 0) without a word.
+      {"UTF-16 without the byte-order mark", Utf16Le("10 20 30 40 0 5 3\r\n", false), 106,
+       kLine + "1" + kNotPlainText},
+      {"UTF-16 with the byte-order mark", Utf16Le("10 20 30 40 0 5 3\r\n", true), 106,
+       kLine + "1" + kNotPlainText},
+      {"UTF-16, high byte first", Utf16Be("10 20 30 40 0 5 3\r\n"), 106,
+       kLine + "1" + kNotPlainText},
+      {"one NUL byte on the second line",
+       std::string("1 2 3 4 5 6 7\r\n8 9\0 10 11 12 13 14\r\n", 36), 106,
+       kLine + "2" + kNotPlainText},
   };
   for (const Case& c : cases) {
     if (c.locked && geteuid() == 0) continue;  // the superuser reads any file

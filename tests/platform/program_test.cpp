@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/run_program.h"
@@ -153,6 +155,83 @@ TEST(Program, EveryOptionOfTheHelpIsInTheReadme) {
         << name << " is not in the README";
   }
   EXPECT_GE(options, 10);
+}
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// What a list of exit codes says of each code: the README's table (rows
+// "| 2, 13, 21 | meaning |" after "Exit codes") or a man page's EXIT STATUS
+// (".B 13, 21, ..." and the text below it).
+std::map<int, std::string> ExitCodeList(const std::string& text, bool manPage) {
+  std::map<int, std::string> meanings;
+  const std::regex entry = manPage ? std::regex(R"(\.B ([0-9, .]+)\n((?:[^.\n][^\n]*\n?)+))")
+                                   : std::regex(R"(\| ([0-9][0-9, …]*) \| ([^\n]*) \|)");
+  const size_t start = text.find(manPage ? "[EXIT STATUS]" : "Exit codes");
+  if (start == std::string::npos) return meanings;
+  const size_t end = text.find(manPage ? "\n[" : "\n\n", text.find('\n', start) + 2);
+  const std::string list = text.substr(start, end == std::string::npos ? end : end - start);
+  for (std::sregex_iterator m(list.begin(), list.end(), entry), none; m != none; ++m) {
+    const std::string codes = (*m)[1];
+    const std::regex number("[0-9]+");
+    for (std::sregex_iterator n(codes.begin(), codes.end(), number); n != none; ++n)
+      meanings[std::stoi(n->str())] = (*m)[2];
+  }
+  return meanings;
+}
+
+}  // namespace
+
+TEST(Program, TheListsOfExitCodesNameEveryWayAProgramEnds) {
+  // Each end as the programs give it, and a word its entry must hold.
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string keys;
+    std::map<std::string, std::string> files;
+    std::string word;
+  };
+  const std::string table = "10 20 30 40 0 5 3\r\n";
+  const Case cases[] = {
+      {"randtest", {"--graphics=none"}, "", {}, "Graphics not initialized"},
+      {"parksim", {"--graphics=none"}, "5", {{"ka_lunt.dat", table}}, "Graphics not initialized"},
+      {"randtest", {"--no-such-option"}, "", {}, "option"},
+      {"randtest", {}, "{wait 3000}", {}, "key script"},
+      {"randtest", {}, "{Break}", {}, "Ctrl"},
+      {"parksim", {}, "S", {}, "ka_lunt.dat"},
+      {"parksim", {}, "S", {{"ka_lunt.dat", std::string("1\0", 2)}}, "NUL"},
+  };
+  const std::string readme = ReadText(SourceDir() + "/README.md");
+  const std::map<std::string, std::string> pages = {
+      {"randtest", ReadText(SourceDir() + "/packaging/man/randtest.h2m.in")},
+      {"parksim", ReadText(SourceDir() + "/packaging/man/parksim.h2m.in")}};
+  const std::map<int, std::string> inReadme = ExitCodeList(readme, false);
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.args = c.args;
+    o.keys = c.keys;
+    o.files = c.files;
+    o.snapAtExit = false;
+    const RunOutcome r = RunHeadless(c.program, o);
+    ASSERT_GE(r.exitCode, 0) << c.program << " " << c.keys;
+    const std::string what = std::string(c.program) + " ends with " + std::to_string(r.exitCode);
+    for (const auto& [where, list] :
+         {std::pair{std::string("README"), inReadme},
+          std::pair{std::string("the man page"), ExitCodeList(pages.at(c.program), true)}}) {
+      const auto entry = list.find(r.exitCode);
+      ASSERT_NE(entry, list.end()) << what << ", not in " << where;
+      // Words of a man page may be broken across its lines.
+      std::string meaning = std::regex_replace(entry->second, std::regex("\\s+"), " ");
+      EXPECT_NE(meaning.find(c.word), std::string::npos)
+          << what << ": " << where << " says \"" << meaning << "\", not \"" << c.word << "\"";
+    }
+  }
 }
 
 TEST(Program, NoDisplayServerIsReportedClearly) {

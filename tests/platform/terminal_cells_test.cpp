@@ -6,148 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "tests/platform/model_terminal.h"
 
 namespace {
-
-// A small terminal: just what the screen sends (CUP, CUF, ED, SGR, the
-// cursor's shape and visibility, UTF-8 text without autowrap). Colours are
-// kept as the terminal got them: "ansi N", "256 N", "rgb R G B", "default".
-struct Emulator {
-  struct Shown {
-    char32_t ch = U' ';
-    std::string fg = "default";
-    std::string bg = "default";
-  };
-  int columns, rows;
-  std::vector<Shown> cells;
-  int x = 0, y = 0;
-  std::string fg = "default", bg = "default";
-  bool cursorVisible = true;
-  std::string shape = "default";
-  std::vector<std::string> unknown;  // sequences it does not know
-
-  Emulator(int c, int r) : columns(c), rows(r), cells(static_cast<size_t>(c * r)) {}
-
-  void Sgr(const std::vector<int>& p) {
-    for (size_t i = 0; i < p.size(); ++i) {
-      const int n = p[i];
-      if (n == 0) {
-        fg = bg = "default";
-      } else if (n == 39) {
-        fg = "default";
-      } else if (n == 49) {
-        bg = "default";
-      } else if (n >= 30 && n <= 37) {
-        fg = "ansi " + std::to_string(n - 30);
-      } else if (n >= 90 && n <= 97) {
-        fg = "ansi " + std::to_string(n - 90 + 8);
-      } else if (n >= 40 && n <= 47) {
-        bg = "ansi " + std::to_string(n - 40);
-      } else if (n >= 100 && n <= 107) {
-        bg = "ansi " + std::to_string(n - 100 + 8);
-      } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-        (n == 38 ? fg : bg) = "256 " + std::to_string(p[i + 2]);
-        i += 2;
-      } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-        (n == 38 ? fg : bg) = "rgb " + std::to_string(p[i + 2]) + " " + std::to_string(p[i + 3]) +
-                              " " + std::to_string(p[i + 4]);
-        i += 4;
-      } else {
-        unknown.push_back("SGR " + std::to_string(n));
-      }
-    }
-  }
-
-  void Feed(const std::string& bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      if (bytes[i] == '\x1b') {
-        ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are sent";
-        size_t j = i + 2;
-        std::string params;
-        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' ||
-                                    bytes[j] == '?' || bytes[j] == ' '))
-          params += bytes[j++];
-        ASSERT_LT(j, bytes.size());
-        const char final = bytes[j];
-        i = j + 1;
-        std::vector<int> p;
-        std::string digits;
-        for (char c : params + ";") {
-          if (c == ';') {
-            p.push_back(digits.empty() ? 0 : std::stoi(digits));
-            digits.clear();
-          } else if (c >= '0' && c <= '9') {
-            digits += c;
-          }
-        }
-        if (final == 'm') {
-          Sgr(p);
-        } else if (final == 'H') {
-          y = std::max(p[0], 1) - 1;
-          x = (p.size() > 1 ? std::max(p[1], 1) : 1) - 1;
-        } else if (final == 'C') {
-          x = std::min(x + std::max(p[0], 1), columns - 1);
-        } else if (final == 'J' && p[0] == 2) {
-          for (Shown& s : cells) s = Shown{U' ', "default", bg};
-        } else if (final == 'l' && params == "?25") {
-          cursorVisible = false;
-        } else if (final == 'h' && params == "?25") {
-          cursorVisible = true;
-        } else if (final == 'q') {
-          shape = params == "1 " ? "block" : params == "3 " ? "underline" : "other";
-        } else if (final == 'c' && params[0] == '?') {
-          shape = params == "?6" ? "block" : params == "?2" ? "underline" : "other";
-        } else {
-          unknown.push_back(params + final);
-        }
-        continue;
-      }
-      const std::optional<char32_t> cp = DecodeUtf8(bytes, i);
-      ASSERT_TRUE(cp.has_value());
-      ASSERT_GE(*cp, 0x20u) << "a control byte was sent";
-      cells[static_cast<size_t>(y * columns + x)] = Shown{*cp, fg, bg};
-      if (x < columns - 1) ++x;
-    }
-  }
-};
-
-std::string Expected(TermColour c, ColourDepth depth) {
-  if (c == kDefaultColour) return "default";
-  switch (depth) {
-    case ColourDepth::Ansi16:
-      return "ansi " + std::to_string(AnsiIndexOfPc(NearestPaletteIndex(c)));
-    case ColourDepth::Indexed256:
-      return "256 " + std::to_string(NearestIndexed256(c));
-    case ColourDepth::Direct:
-      return "rgb " + std::to_string((c >> 16) & 255) + " " + std::to_string((c >> 8) & 255) + " " +
-             std::to_string(c & 255);
-  }
-  return "";
-}
-
-// Checks that the emulated terminal shows the grid and the cursor.
-void ExpectShows(const Emulator& e, const std::vector<TermCell>& grid, const TermCursor& cursor,
-                 ColourDepth depth, const std::string& when) {
-  ASSERT_TRUE(e.unknown.empty()) << when << ": sent " << e.unknown.front();
-  for (size_t i = 0; i < grid.size(); ++i) {
-    const Emulator::Shown& s = e.cells[i];
-    ASSERT_EQ(s.ch, grid[i].ch) << when << ", cell " << i;
-    // A blank shows only its background.
-    if (grid[i].ch != U' ') {
-      ASSERT_EQ(s.fg, Expected(grid[i].fg, depth)) << when << ", cell " << i;
-    }
-    ASSERT_EQ(s.bg, Expected(grid[i].bg, depth)) << when << ", cell " << i;
-  }
-  ASSERT_EQ(e.cursorVisible, cursor.shape != TermCursor::Shape::Hidden) << when;
-  if (cursor.shape != TermCursor::Shape::Hidden) {
-    ASSERT_EQ(e.x, cursor.column) << when;
-    ASSERT_EQ(e.y, cursor.row) << when;
-    ASSERT_EQ(e.shape, cursor.shape == TermCursor::Shape::Block ? "block" : "underline") << when;
-  }
-}
 
 TermColour Pc(int index) {
   return ColourOf(kStandardPalette[static_cast<size_t>(index)]);
@@ -179,7 +40,7 @@ TEST(TerminalCells, TheTerminalShowsEveryGridAfterAnySequenceOfUpdates) {
       const int rows = 7;
       TerminalScreen screen(depth, style);
       screen.Resize(columns, rows);
-      Emulator terminal(columns, rows);
+      model::Terminal terminal(columns, rows);
       std::vector<TermCell> grid(static_cast<size_t>(columns * rows));
       for (int step = 0; step < 300; ++step) {
         // A few cells change, sometimes many; colours from the palette, the
@@ -205,11 +66,55 @@ TEST(TerminalCells, TheTerminalShowsEveryGridAfterAnySequenceOfUpdates) {
         std::string bytes;
         screen.Update(grid, cursor, bytes);
         terminal.Feed(bytes);
-        ExpectShows(terminal, grid, cursor, depth, "step " + std::to_string(step));
-        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(model::Differences(terminal, grid, cursor, depth), "")
+            << "step " << step << ": " << testing::PrintToString(bytes);
       }
     }
   }
+}
+
+TEST(TerminalCells, RandomSizesGridsAndCursorsShowInFewBytes) {
+  // The fuzz target's run with a fixed seed: resizes, pictures drawn over
+  // the cells, a cursor moved by others, runs and whole screens changed.
+  for (uint32_t seed : {1u, 20240611u, 77u, 4711u, 123456789u, 31337u}) {
+    std::mt19937 random(seed);
+    const auto draw = [&](uint32_t n) { return n == 0 ? 0u : static_cast<uint32_t>(random() % n); };
+    EXPECT_EQ(model::RunEncoder(draw, 400), "") << "seed " << seed;
+  }
+}
+
+TEST(TerminalCells, TheModelTerminalRefusesWhatARealOneWouldShowWrongly) {
+  // The model is only as good as what it refuses: each of these shows
+  // differently on real terminals or not at all.
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a character after the last column", "\x1b[1;3Hab"},
+      {"a move right from past the last column", "\x1b[1;3Ha\x1b[Cb"},
+      {"a move off the screen", "\x1b[9;1H"},
+      {"a control byte", "\x1b[Hx\ty"},
+      {"an escape that is not CSI",
+       "\x1b"
+       "7"},
+      {"an overlong UTF-8 form", "\x1b[H\xc0\xa0"},
+      {"a surrogate", "\x1b[H\xed\xa0\x80"},
+      {"a sequence it does not know", "\x1b[4m"},
+  };
+  for (const Case& c : cases) {
+    model::Terminal terminal(3, 2);
+    terminal.Feed(c.bytes);
+    EXPECT_NE(terminal.fault, "") << c.what;
+  }
+  // And takes what the screen sends.
+  model::Terminal terminal(3, 2);
+  terminal.Feed("\x1b[0m\x1b[H\x1b[2J\x1b[31;48;5;20mab\x1b[2;2H\xe2\x96\x91\x1b[1 q\x1b[?25h");
+  EXPECT_EQ(terminal.fault, "");
+  EXPECT_EQ(terminal.cells[0].ch, U'a');
+  EXPECT_EQ(model::Describe(terminal.cells[1].bg), "256 20");
+  EXPECT_EQ(terminal.cells[4].ch, U'░');
+  EXPECT_EQ(terminal.shape, model::Shape::Block);
 }
 
 TEST(TerminalCells, AnUnchangedScreenCostsNothingAndOneChangeAFewBytes) {
