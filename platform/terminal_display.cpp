@@ -462,16 +462,13 @@ void TerminalDisplay::DrawText(std::string& out) {
     }
   }
   TermCursor cursor;
-  const int start = text_.cursorStart & 0x1F;
-  const int end = std::min(text_.cursorEnd & 0x1F, kCellHeight - 1);
-  if (!text_.cursorHidden && (text_.cursorStart & 0x20) == 0 && start <= end &&
-      text_.cursorX >= 1 && text_.cursorX <= kScreenColumns && text_.cursorY >= 1 &&
-      text_.cursorY <= kScreenRows) {
-    cursor.column = text_.cursorX - 1;
-    cursor.row = text_.cursorY - 1;
+  if (const std::optional<Cursor>& shown = text_.cursor) {
+    cursor.column = shown->col - 1;
+    cursor.row = shown->row - 1;
     // Half the cell or more is a block; less an underline.
-    cursor.shape = end - start + 1 >= kCellHeight / 2 ? TermCursor::Shape::Block
-                                                      : TermCursor::Shape::Underline;
+    cursor.shape = shown->lastLine - shown->firstLine + 1 >= kCellHeight / 2
+                       ? TermCursor::Shape::Block
+                       : TermCursor::Shape::Underline;
   }
   screen_.Update(grid_, cursor, out);
 }

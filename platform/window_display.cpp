@@ -3,9 +3,12 @@
 // events into the keys a DOS keyboard gives and rings the bell.
 #include <SDL.h>
 // Xlib calls its connection Display, the name of this system's display
-// interface; SDL's window information (with the X connection) gets it renamed.
+// interface, and its Cursor the name of the text cursor; SDL's window
+// information (with the X connection) gets them renamed.
 #define Display XlibDisplay
+#define Cursor XlibCursor
 #include <SDL_syswm.h>
+#undef Cursor
 #undef Display
 #include <poll.h>
 
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/display_constants.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
 #include "platform/screenshot.h"
@@ -37,8 +41,6 @@ constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 constexpr int kDefaultScale = 2;
 
-// The VGA cursor blinks at about 2 Hz: on for a quarter of a second, off for one.
-constexpr uint64_t kBlinkPhaseMs = 250;
 // The visual bell's flash.
 constexpr uint64_t kFlashMs = 150;
 // How long the notice of a saved screenshot stands over the picture.
@@ -124,11 +126,7 @@ class WindowDisplay final : public Display {
 
   Picture picture_;  // the last frame, kept to redraw it
   bool textMode_ = false;
-  int cursorX_ = 0;  // 1-based cell
-  int cursorY_ = 0;
-  int cursorStart_ = 0;
-  int cursorEnd_ = -1;
-  uint8_t cursorColour_ = 7;
+  std::optional<Cursor> cursor_;  // the text cursor, where it shows
 
   bool blinkOn_ = true;
   uint64_t nextBlink_ = 0;
@@ -193,7 +191,7 @@ bool WindowDisplay::Open(std::string& error) {
     x11Window_ = info.info.x11.window;
   }
   SDL_StartTextInput();
-  nextBlink_ = SDL_GetTicks64() + kBlinkPhaseMs;
+  nextBlink_ = SDL_GetTicks64() + kCursorBlinkMs;
   Draw(false);
   return true;
 }
@@ -202,41 +200,23 @@ void WindowDisplay::Present(const Frame& frame) {
   picture_ = RenderFrame(frame);
   textMode_ = !frame.graphics;
 
-  int start = -1;
-  int end = -1;
-  int x = 0;
-  int y = 0;
-  if (textMode_ && frame.text.cells != nullptr) {
-    const TextFrame& text = frame.text;
-    x = text.cursorX;
-    y = text.cursorY;
-    if (!text.cursorHidden && (text.cursorStart & 0x20) == 0 && x >= 1 && x <= kScreenColumns &&
-        y >= 1 && y <= kScreenRows) {
-      // Lines below the 16-line cell show nothing; an end below it stops at
-      // the cell's last line.
-      start = text.cursorStart & 0x1F;
-      end = std::min<int>(text.cursorEnd & 0x1F, kCellHeight - 1);
-      if (start >= kCellHeight) start = -1;
-      cursorColour_ = (*text.cells)[CellIndex(x, y)].attr & 0x0F;
-    }
-  }
+  const std::optional<Cursor> cursor = textMode_ ? frame.text.cursor : std::nullopt;
+  const int x = cursor ? cursor->col : 0;
+  const int y = cursor ? cursor->row : 0;
   // A cursor that moved shows at once, so typing is seen without waiting for
   // the next blink.
   const uint64_t now = SDL_GetTicks64();
-  if (x != cursorX_ || y != cursorY_) {
+  if (x != (cursor_ ? cursor_->col : 0) || y != (cursor_ ? cursor_->row : 0)) {
     blinkOn_ = true;
-    nextBlink_ = now + kBlinkPhaseMs;
+    nextBlink_ = now + kCursorBlinkMs;
   }
-  cursorX_ = x;
-  cursorY_ = y;
-  cursorStart_ = start;
-  cursorEnd_ = end;
+  cursor_ = cursor;
   RunTimers(now);
   Draw(false);
 }
 
 bool WindowDisplay::CursorBlinks() const {
-  return textMode_ && cursorStart_ >= 0 && cursorStart_ <= cursorEnd_;
+  return textMode_ && cursor_.has_value();
 }
 
 std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
@@ -247,7 +227,7 @@ std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
     if (now >= nextBlink_) {
       blinkOn_ = !blinkOn_;
       // After a long busy spell the phase starts afresh instead of catching up.
-      nextBlink_ = std::max(nextBlink_ + kBlinkPhaseMs, now + kBlinkPhaseMs / 2);
+      nextBlink_ = std::max<uint64_t>(nextBlink_ + kCursorBlinkMs, now + kCursorBlinkMs / 2);
       blinkPending_ = true;
     }
     consider(nextBlink_);
@@ -432,13 +412,9 @@ void WindowDisplay::SaveScreenshot() {
   if (picture_.indexes.empty()) {
     notice = "Noch kein Bild";
   } else {
-    // What the window shows: the frame in 4:3, by whole numbers where its
-    // size allows.
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_.get(), &width, &height);
+    // The frame in 4:3, the same picture whatever the window's size.
     const std::string dir = PicturesDirectory();
-    const std::optional<std::string> path =
-        ::SaveScreenshot(FourByThreePicture(picture_, width, height), dir);
+    const std::optional<std::string> path = ::SaveScreenshot(FourByThreePicture(picture_), dir);
     std::error_code ec;
     notice = path ? "Bild gespeichert: " +
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
@@ -487,8 +463,8 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
                     : SDL_MapRGB(format, c.r, c.g, c.b);
   }
   const bool cursor = CursorBlinks() && blinkOn_;
-  const int cursorLeft = (cursorX_ - 1) * kCellWidth;
-  const int cursorTop = (cursorY_ - 1) * kCellHeight;
+  const int cursorLeft = cursor ? (cursor_->col - 1) * kCellWidth : 0;
+  const int cursorTop = cursor ? (cursor_->row - 1) * kCellHeight : 0;
 
   std::vector<int> columns(static_cast<size_t>(area.w));
   for (int x = 0; x < area.w; ++x) {
@@ -512,8 +488,8 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
         picture_.indexes.data() + static_cast<size_t>(sy) * static_cast<size_t>(width);
     for (int x = 0; x < width; ++x) source[static_cast<size_t>(x)] = colour[in[x] & 0x0F];
     const int line = sy - cursorTop;
-    if (cursor && line >= cursorStart_ && line <= cursorEnd_) {
-      std::fill_n(source.begin() + cursorLeft, kCellWidth, colour[cursorColour_]);
+    if (cursor && line >= cursor_->firstLine && line <= cursor_->lastLine) {
+      std::fill_n(source.begin() + cursorLeft, kCellWidth, colour[cursor_->colour]);
     }
     for (int x = 0; x < area.w; ++x) {
       out[x] = source[static_cast<size_t>(columns[static_cast<size_t>(x)])];
@@ -540,9 +516,9 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
   if (noticeUntil_) cursorCellOnly = false;
   Rect area = box;
   if (cursorCellOnly) {
-    if (!textMode_ || cursorX_ < 1 || cursorY_ < 1) return;
-    const int left = (cursorX_ - 1) * kCellWidth;
-    const int top = (cursorY_ - 1) * kCellHeight;
+    if (!CursorBlinks()) return;
+    const int left = (cursor_->col - 1) * kCellWidth;
+    const int top = (cursor_->row - 1) * kCellHeight;
     const auto [x0, x1] = TargetsOf(left, left + kCellWidth, picture_.width, box.w);
     const auto [y0, y1] = TargetsOf(top, top + kCellHeight, picture_.height, box.h);
     area = Rect{box.x + x0, box.y + y0, x1 - x0, y1 - y0};
