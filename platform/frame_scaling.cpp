@@ -44,25 +44,3 @@ std::pair<int, int> TargetsOf(int from, int to, int n, int m) {
   while (last < m && SourceOf(last, n, m) < to) ++last;
   return {first, last};
 }
-
-Blend SmoothSourceOf(int i, int n, int preScale, int m) {
-  if (n <= 0 || m <= 0) return Blend{};
-  preScale = std::max(preScale, 1);
-  const int64_t scaled = static_cast<int64_t>(n) * preScale;
-  if (m < scaled) {
-    // Smaller than the pre-scaled frame (a tiny area): the nearest pixel.
-    const int source = SourceOf(i, n, m);
-    return Blend{source, source, 0};
-  }
-  // Target pixel i covers [i * scaled, (i + 1) * scaled) in m-ths of a
-  // pre-scaled pixel: at most two of them.
-  const int64_t start = i * scaled;
-  const int64_t end = start + scaled;
-  const int64_t p = start / m;
-  const int first = static_cast<int>(p / preScale);
-  const int64_t border = (p + 1) * m;
-  if (end <= border || p + 1 >= scaled) return Blend{first, first, 0};
-  const int second = static_cast<int>((p + 1) / preScale);
-  if (second == first) return Blend{first, first, 0};
-  return Blend{first, second, static_cast<int>((end - border) * 256 / scaled)};
-}

@@ -17,8 +17,9 @@ Rect FitFourByThree(int width, int height);
 // rectangle of the area (so text and graphics take the same place). To stay
 // sharp at every size it is scaled first by the largest whole numbers that
 // keep it within the screen (each frame pixel a block of preScaleX x preScaleY
-// pixels), then smoothly the rest of the way (less than twice): no column of
-// a glyph is doubled or lost, as nearest-neighbour scaling by a fraction does.
+// pixels), then smoothly the rest of the way (less than twice), so that no
+// column of a glyph is doubled or lost. The page does the smooth step in the
+// browser; the window still draws straight to the screen by nearest neighbour.
 struct ScreenFit {
   Rect screen;
   int preScaleX = 1;
@@ -40,17 +41,3 @@ int SourceOf(int i, int n, int m);
 // The run [first, last) of the m target pixels that show source pixels
 // [from, to).
 std::pair<int, int> TargetsOf(int from, int to, int n, int m);
-
-// The smooth step of FitScreen along one axis: target pixel i of m shows
-// source pixel first, mixed with source pixel second by weight / 256 (the part
-// of the target pixel that the second covers once the n source pixels are
-// scaled by preScale). Where the target is no larger than the pre-scaled
-// source, a pixel covers at most two pre-scaled ones, so only the pixels on a
-// border between two source pixels are mixed.
-struct Blend {
-  int first = 0;
-  int second = 0;
-  int weight = 0;  // 0..256
-  bool operator==(const Blend&) const = default;
-};
-Blend SmoothSourceOf(int i, int n, int preScale, int m);

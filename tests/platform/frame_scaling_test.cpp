@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
-#include <vector>
 
 void PrintTo(const Rect& r, std::ostream* os) {
   *os << r.w << " x " << r.h << " at " << r.x << "," << r.y;
@@ -86,50 +85,6 @@ TEST(FrameScaling, PreScalesByTheLargestWholeNumbersThatStayWithinTheScreen) {
     if (fit.screen.h >= c.frame.h) {
       EXPECT_LE(c.frame.h * fit.preScaleY, fit.screen.h) << label;
       EXPECT_GT(c.frame.h * (fit.preScaleY + 1), fit.screen.h) << label;
-    }
-  }
-}
-
-// How much of the target each source pixel covers, in 256ths of a pixel.
-std::vector<int> Coverage(int n, int preScale, int m) {
-  std::vector<int> coverage(static_cast<size_t>(n));
-  for (int i = 0; i < m; ++i) {
-    const Blend b = SmoothSourceOf(i, n, preScale, m);
-    EXPECT_GE(b.first, 0);
-    EXPECT_LT(b.second, n);
-    EXPECT_TRUE(b.second == b.first || b.second == b.first + 1) << "pixel " << i;
-    EXPECT_GE(b.weight, 0);
-    EXPECT_LE(b.weight, 256);
-    coverage[static_cast<size_t>(b.first)] += 256 - b.weight;
-    coverage[static_cast<size_t>(b.second)] += b.weight;
-  }
-  return coverage;
-}
-
-TEST(FrameScaling, TheSmoothStepGivesEveryColumnTheSameWidth) {
-  // [source pixels, pre-scale, target pixels]: text across at 1280 and 1440,
-  // text down at 960 and 1080 after the whole-number step, EGA down.
-  const std::array<std::array<int, 3>, 6> cases{
-      {{720, 1, 1280}, {720, 2, 1440}, {400, 2, 960}, {400, 2, 1080}, {350, 3, 1080}, {9, 1, 16}}};
-  for (const auto& [n, preScale, m] : cases) {
-    const std::string label =
-        std::to_string(n) + " x" + std::to_string(preScale) + " to " + std::to_string(m);
-    // Nearest neighbour by a fraction would give some columns one pixel more
-    // than others; here each covers m / n pixels, to a rounding per border.
-    for (int source = 0; source < n; ++source) {
-      const int covered = Coverage(n, preScale, m)[static_cast<size_t>(source)];
-      EXPECT_NEAR(covered, 256.0 * m / n, 2.0) << label << ", column " << source;
-      if (std::abs(covered - 256.0 * m / n) > 2.0) break;
-    }
-  }
-}
-
-TEST(FrameScaling, AWholeNumberScaleNeedsNoSmoothing) {
-  for (const auto& [n, preScale] :
-       std::array<std::array<int, 2>, 3>{{{640, 2}, {480, 2}, {400, 3}}}) {
-    for (int i = 0; i < n * preScale; ++i) {
-      const Blend b = SmoothSourceOf(i, n, preScale, n * preScale);
-      ASSERT_EQ(b, (Blend{i / preScale, i / preScale, 0})) << n << " x" << preScale << ", " << i;
     }
   }
 }
