@@ -4,19 +4,31 @@
 // The page's side is the JavaScript library browser_display.js.
 #include "platform/browser_display.h"
 
-#include <algorithm>
+#include <emscripten.h>
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/browser_keys.h"
 #include "platform/console.h"
+#include "platform/display_constants.h"
+#include "platform/frame_scaling.h"
+#include "platform/screenshot.h"
 
 // The page's side; kolvarin_browser_wait is the one call that suspends.
 extern "C" {
-void kolvarin_browser_open(const char* title);
+// The title, and what the page draws by itself: the cell for the cursor, the
+// cursor's blink, the bell.
+void kolvarin_browser_open(const char* title, int cellWidth, int cellHeight, int blinkMs,
+                           int bellHz, int bellMs);
+// A frame, its cursor (line -1: none) and, for a saved picture, the frame row
+// of each of its savedHeight rows.
 void kolvarin_browser_present(const uint8_t* indexes, int width, int height, const uint8_t* palette,
-                              int cursorX, int cursorY, int cursorStart, int cursorEnd,
-                              int cursorColour);
+                              int cursorCol, int cursorRow, int cursorFirstLine, int cursorLastLine,
+                              int cursorColour, const int* savedRows, int savedHeight);
 void kolvarin_browser_wait(int timeoutMs);
 int kolvarin_browser_pending_keys();
 // The next key event: its key and code values into the buffers, and its
@@ -31,6 +43,23 @@ void kolvarin_browser_snapshot(const char* text, int textSize, const uint8_t* in
 void kolvarin_browser_ended();
 void kolvarin_browser_status(const char* text);
 void kolvarin_browser_closed();
+
+// The page asks how to fit a frame into its area (device pixels) whenever
+// either changes, even while the program waits: the screen's rectangle and
+// the whole-number pre-scale, six numbers. A pure calculation, so it also
+// answers after the program has ended.
+EMSCRIPTEN_KEEPALIVE const int* kolvarin_browser_fit(int frameWidth, int frameHeight, int width,
+                                                     int height) {
+  static int numbers[6];
+  const ScreenFit fit = FitScreen(frameWidth, frameHeight, width, height);
+  numbers[0] = fit.screen.x;
+  numbers[1] = fit.screen.y;
+  numbers[2] = fit.screen.w;
+  numbers[3] = fit.screen.h;
+  numbers[4] = fit.preScaleX;
+  numbers[5] = fit.preScaleY;
+  return numbers;
+}
 }
 
 namespace {
@@ -48,7 +77,9 @@ int64_t NowMs() {
 
 class BrowserDisplay final : public Display {
  public:
-  explicit BrowserDisplay(const std::string& title) { kolvarin_browser_open(title.c_str()); }
+  explicit BrowserDisplay(const std::string& title) {
+    kolvarin_browser_open(title.c_str(), kCellWidth, kCellHeight, kCursorBlinkMs, kBellHz, kBellMs);
+  }
   ~BrowserDisplay() override { kolvarin_browser_closed(); }
 
   DisplayTraits Traits() const override { return {true, true, true}; }
@@ -71,6 +102,8 @@ class BrowserDisplay final : public Display {
 
   int64_t lastYield_ = NowMs();
   bool ended_ = false;
+  std::vector<int> savedRows_;  // for frames of savedRowsFor_ (width, height)
+  std::pair<int, int> savedRowsFor_;
 };
 
 void BrowserDisplay::Present(const Frame& frame) {
@@ -81,27 +114,16 @@ void BrowserDisplay::Present(const Frame& frame) {
     palette[3 * i + 1] = picture.palette[i].g;
     palette[3 * i + 2] = picture.palette[i].b;
   }
-  // The cursor is drawn by the page on top of the picture, blinking: its
-  // cell, its scan lines within the 16-line cell (none: start -1) and colour.
-  int x = 0;
-  int y = 0;
-  int start = -1;
-  int end = -1;
-  int colour = 7;
-  if (!frame.graphics && frame.text.cells != nullptr) {
-    const TextFrame& text = frame.text;
-    x = text.cursorX;
-    y = text.cursorY;
-    if (!text.cursorHidden && (text.cursorStart & 0x20) == 0 && x >= 1 && x <= kScreenColumns &&
-        y >= 1 && y <= kScreenRows) {
-      start = text.cursorStart & 0x1F;
-      end = std::min<int>(text.cursorEnd & 0x1F, kCellHeight - 1);
-      if (start >= kCellHeight || start > end) start = end = -1;
-      colour = (*text.cells)[CellIndex(x, y)].attr & 0x0F;
-    }
+  // The cursor is drawn by the page on top of the picture, blinking.
+  const std::optional<Cursor> cursor = frame.graphics ? std::nullopt : frame.text.cursor;
+  if (savedRowsFor_ != std::pair{picture.width, picture.height}) {
+    savedRowsFor_ = {picture.width, picture.height};
+    savedRows_ = SavedPictureRows(picture.width, picture.height);
   }
-  kolvarin_browser_present(picture.indexes.data(), picture.width, picture.height, palette, x, y,
-                           start, end, colour);
+  kolvarin_browser_present(
+      picture.indexes.data(), picture.width, picture.height, palette, cursor ? cursor->col : 0,
+      cursor ? cursor->row : 0, cursor ? cursor->firstLine : -1, cursor ? cursor->lastLine : -1,
+      cursor ? cursor->colour : 0, savedRows_.data(), static_cast<int>(savedRows_.size()));
   YieldIfDue();
 }
 

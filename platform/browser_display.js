@@ -5,15 +5,18 @@
 // The page hands the module its hooks as Module.kolvarinPage:
 //   canvas                    the <canvas> the screen is drawn on
 //   title(text)               the program's title, and whether it has ended
-//   frame()                   after every frame painted
+//   frame(width, height)      after every frame painted, with the frame's size
 //   snapshot(snap)            { text, width, height, pixels }
 //   printJob(bytes, text)     a print job: its bytes and the same as Unicode text
 //   fullScreen(), savePicture()
 //   status(text)              a short word beside the picture ("Liste an den Drucker gesendet")
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
-// mods), Module.kolvarinFrame(), Module.kolvarinClose() and
-// Module.kolvarinAbandon().
+// mods), Module.kolvarinFit(width, height), Module.kolvarinPicture(),
+// Module.kolvarinClose() and Module.kolvarinAbandon().
+//
+// The canvas holds the frame scaled by the platform's whole-number pre-scale;
+// the page sizes it to the screen's rectangle in device pixels, smoothly.
 
 mergeInto(LibraryManager.library, {
   $KolvarinDisplay__deps: ['$Asyncify', '$FS'],
@@ -24,10 +27,18 @@ mergeInto(LibraryManager.library, {
     abandoned: false,  // a new start replaced this program: it is never woken again
     wake: null,        // ends the current wait early (a key or the close)
     timer: 0,
-    image: null,       // the ImageData the frames are converted into
+    image: null,       // the ImageData the frames are converted into, at the frame's size
+    frameCanvas: null, // the same on a canvas of its own, to draw it scaled from
     context: null,
     audio: null,
     title: '',
+    // What the platform says when the display opens: the cell, the blink and the bell.
+    cell: { w: 9, h: 16 },
+    blinkMs: 0,
+    bell: { hz: 0, ms: 0 },
+    savedRows: null,   // the frame row of each row of a saved picture
+    area: null,        // the page's area for the screen, device pixels: { w, h }
+    fit: null,         // the platform's fit of the frame into it
 
     page: function() {
       return Module['kolvarinPage'] || {};
@@ -42,10 +53,15 @@ mergeInto(LibraryManager.library, {
     install: function() {
       Module['kolvarinStart'] = KolvarinDisplay.start;
       Module['kolvarinKey'] = KolvarinDisplay.key;
-      // The last frame as it is, without the cursor (ImageData), or null.
-      Module['kolvarinFrame'] = function() {
-        return KolvarinDisplay.image;
+      // The page's area for the screen changed (device pixels): the screen's
+      // rectangle in it, { x, y, w, h, preScaleX, preScaleY }.
+      Module['kolvarinFit'] = function(width, height) {
+        KolvarinDisplay.area = { w: width | 0, h: height | 0 };
+        return KolvarinDisplay.refit();
       };
+      // The last frame as a saved picture shows it (4:3, without the cursor;
+      // ImageData), or null.
+      Module['kolvarinPicture'] = KolvarinDisplay.picture;
       Module['kolvarinClose'] = function() {
         KolvarinDisplay.closed = true;
         if (KolvarinDisplay.wake) KolvarinDisplay.wake();
@@ -132,7 +148,7 @@ mergeInto(LibraryManager.library, {
       // waiting for the next blink.
       if (moved || !K.blinkTimer) {
         clearInterval(K.blinkTimer);
-        K.blinkTimer = setInterval(K.blink, 250);
+        K.blinkTimer = setInterval(K.blink, K.blinkMs);
         K.cursorOn = true;
       }
       if (K.cursorOn) K.drawCursor(true);
@@ -142,15 +158,69 @@ mergeInto(LibraryManager.library, {
       K.cursorOn = !K.cursorOn;
       K.drawCursor(K.cursorOn);
     },
+    // The cursor in frame pixels, drawn on the canvas at its pre-scale.
     drawCursor: function(on) {
       var K = KolvarinDisplay, c = K.cursor;
-      if (!c || !K.context) return;
+      if (!c || !K.context || !K.fit) return;
+      var sx = K.fit.preScaleX, sy = K.fit.preScaleY;
       if (on) {
         K.context.fillStyle = c.colour;
-        K.context.fillRect(c.x, c.y, c.w, c.h);
+        K.context.fillRect(c.x * sx, c.y * sy, c.w * sx, c.h * sy);
       } else {
-        K.context.putImageData(K.image, 0, 0, c.x, c.y, c.w, c.h);
+        K.context.drawImage(K.frameCanvas, c.x, c.y, c.w, c.h, c.x * sx, c.y * sy, c.w * sx, c.h * sy);
       }
+    },
+
+    // The platform's fit of the frame into the page's area; the canvas is
+    // sized to the frame at the pre-scale and painted again when that changes.
+    refit: function() {
+      var K = KolvarinDisplay;
+      K.computeFit();
+      K.paint(true);
+      return K.fit;
+    },
+    computeFit: function() {
+      var K = KolvarinDisplay;
+      if (!K.image || !K.area) return;
+      try {
+        var at = Module['_kolvarin_browser_fit'](K.image.width, K.image.height, K.area.w, K.area.h) >> 2;
+        K.fit = {
+          x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3],
+          preScaleX: HEAP32[at + 4], preScaleY: HEAP32[at + 5],
+        };
+      } catch (e) {
+        // The module is gone (aborted): the last fit stays.
+      }
+    },
+    // The frame on the canvas, each pixel a block of the pre-scale, and (with
+    // withCursor) the cursor over it where it is on.
+    paint: function(withCursor) {
+      var K = KolvarinDisplay;
+      var canvas = K.page().canvas;
+      if (!canvas || !K.image) return;
+      var sx = K.fit ? K.fit.preScaleX : 1, sy = K.fit ? K.fit.preScaleY : 1;
+      var width = K.image.width * sx, height = K.image.height * sy;
+      if (canvas.width !== width || canvas.height !== height || !K.context) {
+        canvas.width = width;
+        canvas.height = height;
+        K.context = canvas.getContext('2d', { alpha: false });
+      }
+      K.context.imageSmoothingEnabled = false;
+      K.context.drawImage(K.frameCanvas, 0, 0, width, height);
+      if (withCursor && K.cursor && K.cursorOn) K.drawCursor(true);
+    },
+
+    // The saved picture: the frame's rows as the platform maps them to 4:3.
+    picture: function() {
+      var K = KolvarinDisplay;
+      if (!K.image || !K.savedRows) return null;
+      var width = K.image.width, rows = K.savedRows;
+      var picture = new ImageData(width, rows.length);
+      var from = new Uint32Array(K.image.data.buffer), to = new Uint32Array(picture.data.buffer);
+      for (var y = 0; y < rows.length; ++y) {
+        to.set(from.subarray(rows[y] * width, (rows[y] + 1) * width), y * width);
+      }
+      return picture;
     },
     stopBlinking: function() {
       clearInterval(KolvarinDisplay.blinkTimer);
@@ -169,44 +239,50 @@ mergeInto(LibraryManager.library, {
   },
 
   kolvarin_browser_open__deps: ['$KolvarinDisplay'],
-  kolvarin_browser_open: function(title) {
+  kolvarin_browser_open: function(title, cellWidth, cellHeight, blinkMs, bellHz, bellMs) {
+    KolvarinDisplay.cell = { w: cellWidth, h: cellHeight };
+    KolvarinDisplay.blinkMs = blinkMs;
+    KolvarinDisplay.bell = { hz: bellHz, ms: bellMs };
     KolvarinDisplay.title = UTF8ToString(title);
     KolvarinDisplay.hook('title', KolvarinDisplay.title, false);
   },
 
   kolvarin_browser_present__deps: ['$KolvarinDisplay'],
-  kolvarin_browser_present: function(indexes, width, height, palette, cursorX, cursorY,
-                                     cursorStart, cursorEnd, cursorColour) {
+  kolvarin_browser_present: function(indexes, width, height, palette, cursorCol, cursorRow,
+                                     cursorFirstLine, cursorLastLine, cursorColour, savedRows,
+                                     savedHeight) {
     var K = KolvarinDisplay;
-    var page = K.page();
-    var canvas = page.canvas;
-    if (!canvas) return;
-    if (canvas.width !== width || canvas.height !== height || !K.context) {
-      canvas.width = width;
-      canvas.height = height;
-      K.context = canvas.getContext('2d', { alpha: false });
-      K.image = null;
+    if (!K.page().canvas) return;
+    var resized = !K.image || K.image.width !== width || K.image.height !== height;
+    if (resized) {
+      K.frameCanvas = document.createElement('canvas');
+      K.frameCanvas.width = width;
+      K.frameCanvas.height = height;
+      K.image = new ImageData(width, height);
     }
-    if (!K.image) K.image = K.context.createImageData(width, height);
     var colours = K.colours(palette);
     var out = new Uint32Array(K.image.data.buffer);
     var n = width * height;
     for (var i = 0; i < n; ++i) out[i] = colours[HEAPU8[indexes + i] & 15];
-    K.context.putImageData(K.image, 0, 0);
+    K.frameCanvas.getContext('2d', { alpha: false }).putImageData(K.image, 0, 0);
+    K.savedRows = HEAP32.slice(savedRows >> 2, (savedRows >> 2) + savedHeight);
 
     // The cursor: a block over its scan lines in the colour of its cell,
     // drawn over the picture and blinking; the picture itself stays as the
     // frame is (for "Bild speichern").
     var cursor = null;
-    if (cursorStart >= 0) {
+    if (cursorFirstLine >= 0) {
       var c = colours[cursorColour & 15];
       cursor = {
-        x: (cursorX - 1) * 9, y: (cursorY - 1) * 16 + cursorStart, w: 9, h: cursorEnd - cursorStart + 1,
+        x: (cursorCol - 1) * K.cell.w, y: (cursorRow - 1) * K.cell.h + cursorFirstLine, w: K.cell.w,
+        h: cursorLastLine - cursorFirstLine + 1,
         colour: 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')',
       };
     }
+    if (resized) K.computeFit();
+    K.paint(false);
     K.showCursor(cursor);
-    K.hook('frame');
+    K.hook('frame', width, height);
   },
 
   // The one wait: until a key or the close arrives or timeoutMs have passed
@@ -261,12 +337,12 @@ mergeInto(LibraryManager.library, {
     var tone = audio.createOscillator();
     var gain = audio.createGain();
     tone.type = 'square';
-    tone.frequency.value = 800;
+    tone.frequency.value = KolvarinDisplay.bell.hz;
     gain.gain.value = 0.08;
     tone.connect(gain);
     gain.connect(audio.destination);
     tone.start(now);
-    tone.stop(now + 0.15);
+    tone.stop(now + KolvarinDisplay.bell.ms / 1000);
   },
 
   kolvarin_browser_full_screen__deps: ['$KolvarinDisplay'],

@@ -3,27 +3,34 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/display_constants.h"
+
 Rect FitFourByThree(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
   int w = width;
-  int h = static_cast<int>(static_cast<int64_t>(width) * 3 / 4);
+  int h = static_cast<int>(static_cast<int64_t>(width) * kScreenAspectHeight / kScreenAspectWidth);
   if (h > height) {
     h = height;
-    w = static_cast<int>(static_cast<int64_t>(height) * 4 / 3);
+    w = static_cast<int>(static_cast<int64_t>(height) * kScreenAspectWidth / kScreenAspectHeight);
   }
   return Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-Rect FitWholeNumberFourByThree(int frameWidth, int frameHeight, int width, int height) {
+ScreenFit FitScreen(int frameWidth, int frameHeight, int width, int height) {
+  ScreenFit fit{FitFourByThree(width, height)};
+  if (frameWidth > 0 && frameHeight > 0) {
+    fit.preScaleX = std::max(1, fit.screen.w / frameWidth);
+    fit.preScaleY = std::max(1, fit.screen.h / frameHeight);
+  }
+  return fit;
+}
+
+Rect SavedPictureSize(int frameWidth, int frameHeight) {
   if (frameWidth <= 0 || frameHeight <= 0) return Rect{};
-  // The 4:3 picture is frameWidth * s wide and frameWidth * s * 3 / 4 high.
-  const auto heightAt = [frameWidth](int scale) {
-    return static_cast<int>(static_cast<int64_t>(frameWidth) * scale * 3 / 4);
-  };
-  int scale = std::max(1, width / frameWidth);
-  while (scale > 1 && heightAt(scale) > height) --scale;
-  const int w = frameWidth * scale;
-  const int h = heightAt(scale);
-  return Rect{(width - w) / 2, (height - h) / 2, w, h};
+  return Rect{0, 0, frameWidth,
+              static_cast<int>(static_cast<int64_t>(frameWidth) * kScreenAspectHeight /
+                               kScreenAspectWidth)};
 }
 
 int SourceOf(int i, int n, int m) {

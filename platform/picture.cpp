@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include <algorithm>
+
 #include "platform/fonts.h"
 
 const Palette kStandardPalette{{{0x00, 0x00, 0x00},
@@ -18,6 +20,15 @@ const Palette kStandardPalette{{{0x00, 0x00, 0x00},
                                 {0xFF, 0x55, 0xFF},
                                 {0xFF, 0xFF, 0x55},
                                 {0xFF, 0xFF, 0xFF}}};
+
+std::optional<Cursor> DecodeCursor(int col, int row, uint8_t start, uint8_t end, uint8_t attr) {
+  if ((start & 0x20) != 0) return std::nullopt;
+  if (col < 1 || col > kScreenColumns || row < 1 || row > kScreenRows) return std::nullopt;
+  const int first = start & 0x1F;
+  const int last = std::min(end & 0x1F, kCellHeight - 1);
+  if (first > last) return std::nullopt;
+  return Cursor{col, row, first, last, static_cast<uint8_t>(attr & 0x0F)};
+}
 
 Picture RenderFrame(const Frame& frame) {
   if (frame.graphics) {

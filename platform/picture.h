@@ -4,32 +4,46 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/display_constants.h"
 #include "platform/text_cells.h"
 
 struct Rgb {
   uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
 using Palette = std::array<Rgb, 16>;
 // The standard 16-colour palette.
 extern const Palette kStandardPalette;
 
-// A text cell's picture is 9 x 16 pixels, so the text screen is 720 x 400.
-inline constexpr int kCellWidth = 9;
-inline constexpr int kCellHeight = 16;
+// The text screen's picture: 80 x 25 cells of kCellWidth x kCellHeight.
 inline constexpr int kTextPictureWidth = kScreenColumns * kCellWidth;
 inline constexpr int kTextPictureHeight = kScreenRows * kCellHeight;
 
+// The text cursor as a display shows it: a bar over some of its cell's scan
+// lines, in the cell's foreground colour.
+struct Cursor {
+  int col = 1;  // 1-based cell
+  int row = 1;
+  int firstLine = 13;  // scan lines of the cell, 0 <= firstLine <= lastLine < kCellHeight
+  int lastLine = 14;
+  uint8_t colour = 7;  // palette index
+  bool operator==(const Cursor&) const = default;
+};
+
 struct TextFrame {
   const TextMemory* cells = nullptr;
-  int cursorX = 1;  // 1-based
-  int cursorY = 1;
-  uint8_t cursorStart = 13;  // scan lines of the 16-line cell
-  uint8_t cursorEnd = 14;
-  bool cursorHidden = false;
+  std::optional<Cursor> cursor;  // none: hidden, or off the screen
 };
+
+// The cursor the machine's registers describe: the cell at (col, row), the
+// scan lines start..end of the CRT controller's cursor registers (bit 5 of
+// start hides it; lines below the cell show nothing, an end below it stops at
+// the cell's last line), in the foreground colour of the cell's attribute.
+std::optional<Cursor> DecodeCursor(int col, int row, uint8_t start, uint8_t end, uint8_t attr);
 
 struct GraphicsFrame {
   std::span<const uint8_t> pixels;  // width * height colour numbers

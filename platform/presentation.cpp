@@ -8,11 +8,11 @@ Frame CurrentFrame() {
   Frame frame;
   frame.graphics = m.graphicsShown;
   frame.text.cells = &m.cells;
-  frame.text.cursorX = m.cursorX;
-  frame.text.cursorY = m.cursorY;
-  frame.text.cursorStart = m.cursorStart;
-  frame.text.cursorEnd = m.cursorEnd;
-  frame.text.cursorHidden = (m.cursorStart & 0x20) != 0;
+  const bool onScreen =
+      m.cursorX >= 1 && m.cursorX <= kScreenColumns && m.cursorY >= 1 && m.cursorY <= kScreenRows;
+  frame.text.cursor =
+      DecodeCursor(m.cursorX, m.cursorY, m.cursorStart, m.cursorEnd,
+                   onScreen ? m.cells[CellIndex(m.cursorX, m.cursorY)].attr : uint8_t{0});
   frame.image.pixels = std::span<const uint8_t>(m.framebuffer);
   frame.image.width = m.width;
   frame.image.height = m.height;

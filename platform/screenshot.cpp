@@ -8,19 +8,24 @@
 #include "platform/frame_scaling.h"
 #include "platform/png_file.h"
 
-Picture FourByThreePicture(const Picture& picture, int width, int height) {
-  const Rect fit = FitWholeNumberFourByThree(picture.width, picture.height, width, height);
-  Picture scaled{fit.w, fit.h, {}, picture.palette};
-  scaled.indexes.resize(static_cast<size_t>(fit.w) * static_cast<size_t>(fit.h));
-  for (int y = 0; y < fit.h; ++y) {
-    const auto from = static_cast<size_t>(SourceOf(y, picture.height, fit.h)) *
-                      static_cast<size_t>(picture.width);
-    for (int x = 0; x < fit.w; ++x) {
-      scaled.indexes[static_cast<size_t>(y) * static_cast<size_t>(fit.w) + static_cast<size_t>(x)] =
-          picture.indexes[from + static_cast<size_t>(SourceOf(x, picture.width, fit.w))];
-    }
+std::vector<int> SavedPictureRows(int frameWidth, int frameHeight) {
+  const Rect size = SavedPictureSize(frameWidth, frameHeight);
+  std::vector<int> rows(static_cast<size_t>(size.h));
+  for (int y = 0; y < size.h; ++y) rows[static_cast<size_t>(y)] = SourceOf(y, frameHeight, size.h);
+  return rows;
+}
+
+Picture FourByThreePicture(const Picture& picture) {
+  const Rect size = SavedPictureSize(picture.width, picture.height);
+  const std::vector<int> rows = SavedPictureRows(picture.width, picture.height);
+  // The frame's own width: each row as it is.
+  Picture saved{size.w, size.h, {}, picture.palette};
+  saved.indexes.reserve(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
+  for (const int row : rows) {
+    const auto from = picture.indexes.begin() + static_cast<ptrdiff_t>(row) * picture.width;
+    saved.indexes.insert(saved.indexes.end(), from, from + picture.width);
   }
-  return scaled;
+  return saved;
 }
 
 std::string PicturesDirectory() {

@@ -1,15 +1,12 @@
-// The terminal display: raw mode through termios, the alternate screen, the
-// cells that changed written with SGR colours, pictures through libchafa, and
-// keys decoded from the terminal's escape sequences. The terminal is restored
-// at every end, crashes and suspension included, and whatever the program
-// writes to standard error meanwhile appears after the restore.
+// The terminal display: the alternate screen, the cells that changed written
+// with SGR colours, pictures through libchafa at a pace of their own, and the
+// wait on the terminal's keys (decoded from its escape sequences) and on the
+// session's signal pipe. The session (terminal_session.cpp) takes the
+// terminal and gives it back.
 #include "platform/terminal_display.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include "platform/terminal_info.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
+#include "platform/terminal_session.h"
 
 namespace {
 
@@ -45,123 +43,11 @@ constexpr std::string_view kTooSmall = "Das Fenster ist zu klein: 80 × 25 Zeich
 // Into the alternate screen, without autowrap (the last cell must not
 // scroll), the cursor hidden until the first frame places it.
 constexpr std::string_view kEnter = "\x1B[?1049h\x1B[?7l\x1B[?25l";
-constexpr std::string_view kDeleteKittyPictures = "\x1B_Ga=d,q=2\x1B\\";
-
-constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// What the signal handlers need, in static storage: they may run at any
-// moment and use only async-signal-safe calls.
-struct TerminalState {
-  volatile std::sig_atomic_t active = 0;  // raw mode and the alternate screen are on
-  volatile std::sig_atomic_t resized = 0;
-  volatile std::sig_atomic_t continued = 0;
-  int input = -1;  // the terminal's termios are set on this one
-  int output = -1;
-  termios saved{};
-  std::array<char, 128> restore{};
-  size_t restoreLength = 0;
-  int wakeWrite = -1;   // the self-pipe that wakes the wait
-  int realStderr = -1;  // standard error while fd 2 collects
-  int collected = -1;   // what was written to standard error meanwhile
-};
-TerminalState state;
-std::array<struct sigaction, kCrashSignals.size()> oldCrash{};
-struct sigaction oldWinch {
-}, oldCont{}, oldTstp{};
-stack_t ownAltStack{};
-// One terminal display at a time: the signal handlers' state is one.
-bool displayOpen = false;
-
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone: nothing more to show
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-}
-
-// Async-signal-safe: the terminal as it was before.
-void RestoreTerminalNow() {
-  if (!state.active) return;
-  state.active = 0;
-  WriteAll(state.output, state.restore.data(), state.restoreLength);
-  // At once: a terminal that no longer reads must not hold the end up.
-  tcsetattr(state.input, TCSANOW, &state.saved);
-}
-
-// Async-signal-safe: standard error back, and what it collected written to it.
-void ReleaseStandardErrorNow() {
-  if (state.realStderr < 0) return;
-  dup2(state.realStderr, STDERR_FILENO);
-  std::array<char, 4096> buffer;
-  if (lseek(state.collected, 0, SEEK_SET) == 0) {
-    for (;;) {
-      const ssize_t n = read(state.collected, buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer.data(), static_cast<size_t>(n));
-    }
-  }
-  close(state.collected);
-  close(state.realStderr);
-  state.collected = -1;
-  state.realStderr = -1;
-}
-
-void Wake() {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t ignored = write(state.wakeWrite, &byte, 1);
-}
-
-void OnWinch(int) {
-  const int saved = errno;
-  state.resized = 1;
-  Wake();
-  errno = saved;
-}
-
-void OnCont(int) {
-  const int saved = errno;
-  state.continued = 1;
-  Wake();
-  errno = saved;
-}
-
-// Ctrl+Z: the shell gets its terminal back, then the process stops; SIGCONT
-// brings raw mode and the screen back.
-void OnTstp(int) {
-  const int saved = errno;
-  RestoreTerminalNow();
-  raise(SIGSTOP);
-  errno = saved;
-}
-
-// A crash: the terminal restored and the messages shown, then the signal's
-// own action (a core dump, a sanitizer's report).
-void OnCrash(int signal) {
-  RestoreTerminalNow();
-  ReleaseStandardErrorNow();
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    if (kCrashSignals[i] == signal) sigaction(signal, &oldCrash[i], nullptr);
-  raise(signal);
-}
-
-void Install(int signal, void (*handler)(int), int flags, struct sigaction* old) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signal, &action, old);
 }
 
 int EscDelayMs() {
@@ -175,11 +61,8 @@ int EscDelayMs() {
 
 class TerminalDisplay final : public Display {
  public:
-  TerminalDisplay(int input, int output, int ownFd, ColourDepth depth, CursorStyle cursor)
-      : input_(input), output_(output), ownFd_(ownFd), screen_(depth, cursor) {
-    displayOpen = true;
-  }
-  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalFds& fds, ColourDepth depth, CursorStyle cursor)
+      : session_(fds), input_(fds.input), output_(fds.output), screen_(depth, cursor) {}
 
   bool Open(std::string& error);
 
@@ -205,12 +88,10 @@ class TerminalDisplay final : public Display {
   void ReadInput(InputEvents& input);
   TerminalPicture& Pictures();
 
+  // First, so that the terminal is given back after everything else is gone.
+  TerminalSession session_;
   int input_;
   int output_;
-  int ownFd_;  // the terminal opened for this display (standard input or output is no terminal)
-  int wakeRead_ = -1;
-  bool handlersInstalled_ = false;
-  termios raw_{};
   int escDelayMs_ = kDefaultEscDelayMs;
 
   TerminalScreen screen_;
@@ -240,78 +121,8 @@ class TerminalDisplay final : public Display {
 };
 
 bool TerminalDisplay::Open(std::string& error) {
-  if (tcgetattr(input_, &state.saved) != 0) {
-    error = std::string("cannot use the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  std::array<int, 2> pipeFds{};
-  if (pipe2(pipeFds.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("cannot use the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  wakeRead_ = pipeFds[0];
-  state.wakeWrite = pipeFds[1];
-  state.input = input_;
-  state.output = output_;
+  if (!session_.Open(error)) return false;
   escDelayMs_ = EscDelayMs();
-
-  // Raw: every key as it comes, nothing echoed, no output processing. Ctrl+C
-  // and Ctrl+\ reach the program as keys (a break, nothing); Ctrl+Z still
-  // suspends it.
-  raw_ = state.saved;
-  raw_.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-  raw_.c_lflag |= ISIG;
-  raw_.c_cflag = (raw_.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-  raw_.c_cc[VINTR] = _POSIX_VDISABLE;
-  raw_.c_cc[VQUIT] = _POSIX_VDISABLE;
-  raw_.c_cc[VMIN] = 1;
-  raw_.c_cc[VTIME] = 0;
-
-  const char* term = std::getenv("TERM");
-  const bool linuxConsole =
-      CursorStyleFor(term != nullptr ? term : "") == CursorStyle::LinuxConsole;
-  std::string restore = "\x18\x1B\\";  // ends a sequence a crash may have cut off
-  if (DetectPictureKind() == PictureKind::Kitty) restore += kDeleteKittyPictures;
-  restore += "\x1B[0m";
-  restore += linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  restore += "\x1B[?25h\x1B[?7h\x1B[?1049l";
-  std::memcpy(state.restore.data(), restore.data(), restore.size());
-  state.restoreLength = restore.size();
-
-  // Standard error on this terminal would write into the screen: it is
-  // collected and shown after the restore.
-  if (isatty(STDERR_FILENO)) {
-    const int collected = memfd_create("kolvarin-stderr", MFD_CLOEXEC);
-    const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (collected >= 0 && real >= 0 && dup2(collected, STDERR_FILENO) >= 0) {
-      state.collected = collected;
-      state.realStderr = real;
-    } else {
-      if (collected >= 0) close(collected);
-      if (real >= 0) close(real);
-    }
-  }
-
-  handlersInstalled_ = true;
-  Install(SIGWINCH, OnWinch, SA_RESTART, &oldWinch);
-  Install(SIGCONT, OnCont, SA_RESTART, &oldCont);
-  Install(SIGTSTP, OnTstp, SA_RESTART, &oldTstp);
-  // A crash may be a stack overflow: its handler needs a stack of its own,
-  // unless one is there already (the sanitizers bring theirs).
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-    static std::array<char, 64 * 1024> altStack;
-    ownAltStack.ss_sp = altStack.data();
-    ownAltStack.ss_size = altStack.size();
-    ownAltStack.ss_flags = 0;
-    sigaltstack(&ownAltStack, nullptr);
-  }
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    Install(kCrashSignals[i], OnCrash, SA_ONSTACK, &oldCrash[i]);
-
   QuerySize();
   sizeChanged_ = false;
   screen_.Resize(columns_, rows_);
@@ -319,32 +130,8 @@ bool TerminalDisplay::Open(std::string& error) {
   return true;
 }
 
-TerminalDisplay::~TerminalDisplay() {
-  RestoreTerminalNow();
-  if (handlersInstalled_) {
-    sigaction(SIGWINCH, &oldWinch, nullptr);
-    sigaction(SIGCONT, &oldCont, nullptr);
-    sigaction(SIGTSTP, &oldTstp, nullptr);
-    for (size_t i = 0; i < kCrashSignals.size(); ++i)
-      sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
-  }
-  if (ownAltStack.ss_sp != nullptr) {
-    stack_t off{};
-    off.ss_flags = SS_DISABLE;
-    sigaltstack(&off, nullptr);
-    ownAltStack = stack_t{};
-  }
-  ReleaseStandardErrorNow();
-  if (wakeRead_ >= 0) close(wakeRead_);
-  if (state.wakeWrite >= 0) close(state.wakeWrite);
-  state.wakeWrite = -1;
-  if (ownFd_ >= 0) close(ownFd_);
-  displayOpen = false;
-}
-
 void TerminalDisplay::EnterTerminal() {
-  tcsetattr(input_, TCSANOW, &raw_);
-  state.active = 1;
+  session_.EnterRawMode();
   Send(kEnter);
   screen_.Invalidate();
   pictureShown_ = false;
@@ -364,18 +151,14 @@ void TerminalDisplay::QuerySize() {
 }
 
 void TerminalDisplay::HandleWakeups() {
-  std::array<char, 64> drained;
-  while (read(wakeRead_, drained.data(), drained.size()) > 0) {
-  }
+  const TerminalWakeups wakeups = session_.TakeWakeups();
   bool redraw = false;
-  if (state.continued) {
-    state.continued = 0;
+  if (wakeups.continued) {
     // The shell may have set its own modes while the program was stopped.
     EnterTerminal();
     redraw = true;
   }
-  if (state.resized) {
-    state.resized = 0;
+  if (wakeups.resized) {
     QuerySize();
     // Text is drawn anew in full on every resize; the same size keeps what
     // is shown.
@@ -410,7 +193,7 @@ void TerminalDisplay::Present(const Frame& frame) {
 
 void TerminalDisplay::Draw() {
   // Suspended: nothing is drawn until SIGCONT.
-  if (!state.active) return;
+  if (!session_.Active()) return;
   std::string out;
   if (columns_ < kScreenColumns || rows_ < kScreenRows) {
     DrawNotice(out);
@@ -462,16 +245,13 @@ void TerminalDisplay::DrawText(std::string& out) {
     }
   }
   TermCursor cursor;
-  const int start = text_.cursorStart & 0x1F;
-  const int end = std::min(text_.cursorEnd & 0x1F, kCellHeight - 1);
-  if (!text_.cursorHidden && (text_.cursorStart & 0x20) == 0 && start <= end &&
-      text_.cursorX >= 1 && text_.cursorX <= kScreenColumns && text_.cursorY >= 1 &&
-      text_.cursorY <= kScreenRows) {
-    cursor.column = text_.cursorX - 1;
-    cursor.row = text_.cursorY - 1;
+  if (const std::optional<Cursor>& shown = text_.cursor) {
+    cursor.column = shown->col - 1;
+    cursor.row = shown->row - 1;
     // Half the cell or more is a block; less an underline.
-    cursor.shape = end - start + 1 >= kCellHeight / 2 ? TermCursor::Shape::Block
-                                                      : TermCursor::Shape::Underline;
+    cursor.shape = shown->lastLine - shown->firstLine + 1 >= kCellHeight / 2
+                       ? TermCursor::Shape::Block
+                       : TermCursor::Shape::Underline;
   }
   screen_.Update(grid_, cursor, out);
 }
@@ -535,16 +315,7 @@ bool TerminalDisplay::PictureDue(int64_t now) const {
 }
 
 void TerminalDisplay::Send(std::string_view bytes) {
-  if (bytes.empty()) return;
-  // A suspension in the middle would leave the rest of the frame to the
-  // shell's screen: Ctrl+Z waits until the frame is out.
-  sigset_t block;
-  sigset_t old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTSTP);
-  pthread_sigmask(SIG_BLOCK, &block, &old);
-  WriteAll(output_, bytes.data(), bytes.size());
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  session_.Send(bytes);
 }
 
 void TerminalDisplay::ReadInput(InputEvents& input) {
@@ -587,7 +358,8 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     if (keys_.Pending()) until(pendingSince_ + escDelayMs_);
     if (graphics_ && pictureShown_ && pictureStale_) until(nextPictureAt_);
 
-    std::array<pollfd, 2> fds{{{inputClosed_ ? -1 : input_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{
+        {{inputClosed_ ? -1 : input_, POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}}};
     // The signals the platform acts on end the wait. They are held back until
     // ppoll takes them, so that one that comes just now is not slept through.
     sigset_t block;
@@ -630,27 +402,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
 
 void TerminalDisplay::Bell() {
   // Suspended, the terminal is the shell's.
-  if (state.active) Send("\a");
-}
-
-// The terminal to draw on: standard input and output where they are one,
-// the process's controlling terminal for the one that is not.
-bool OpenTerminal(int& input, int& output, int& own, std::string& error) {
-  input = isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
-  output = isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1;
-  own = -1;
-  if (input < 0 || output < 0) {
-    own = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (own < 0) {
-      error =
-          "no terminal to draw on (standard input and output are no terminal, and there is "
-          "no controlling terminal)";
-      return false;
-    }
-    if (input < 0) input = own;
-    if (output < 0) output = own;
-  }
-  return true;
+  if (session_.Active()) Send("\a");
 }
 
 }  // namespace
@@ -660,16 +412,14 @@ bool TerminalReachable() {
 }
 
 std::unique_ptr<Display> OpenTerminalDisplay(const DisplayRequest&, std::string& error) {
-  if (displayOpen) {
+  if (TerminalSession::InUse()) {
     error = "the terminal is in use already";
     return nullptr;
   }
-  int input = -1;
-  int output = -1;
-  int own = -1;
-  if (!OpenTerminal(input, output, own, error)) return nullptr;
+  TerminalFds fds;
+  if (!FindTerminal(fds, error)) return nullptr;
   const char* term = std::getenv("TERM");
-  auto display = std::make_unique<TerminalDisplay>(input, output, own, DetectColourDepth(output),
+  auto display = std::make_unique<TerminalDisplay>(fds, DetectColourDepth(fds.output),
                                                    CursorStyleFor(term != nullptr ? term : ""));
   if (!display->Open(error)) return nullptr;
   return display;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/display_constants.h"
+
 namespace {
 
 // Sound libraries report a missing sound device on standard error, several
@@ -31,8 +33,6 @@ class QuietStderr {
   int saved_;
 };
 
-constexpr int kBellHz = 800;
-constexpr int kBellMs = 150;
 constexpr int kBellGapMs = 30;  // keeps bells in a row apart
 constexpr int16_t kBellAmplitude = 4000;
 // Bells beyond this many waiting in the queue are dropped, so a program writing

@@ -1,17 +1,12 @@
 // The window display: shows frames in a resizable SDL window that keeps the
 // 4:3 picture of the monitor, blinks the text cursor, turns SDL keyboard
 // events into the keys a DOS keyboard gives and rings the bell.
+#include "platform/window_display.h"
+
 #include <SDL.h>
-// Xlib calls its connection Display, the name of this system's display
-// interface; SDL's window information (with the X connection) gets it renamed.
-#define Display XlibDisplay
-#include <SDL_syswm.h>
-#undef Display
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,49 +18,17 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/display_constants.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
 #include "platform/screenshot.h"
 #include "platform/window_bell.h"
-#include "platform/window_display.h"
 #include "platform/window_keys.h"
+#include "platform/window_notice.h"
+#include "platform/window_sdl.h"
+#include "platform/window_timers.h"
 
 namespace {
-
-// The window starts at twice the 640 x 480 size of a 4:3 monitor picture.
-constexpr int kBaseWidth = 640;
-constexpr int kBaseHeight = 480;
-constexpr int kDefaultScale = 2;
-
-// The VGA cursor blinks at about 2 Hz: on for a quarter of a second, off for one.
-constexpr uint64_t kBlinkPhaseMs = 250;
-// The visual bell's flash.
-constexpr uint64_t kFlashMs = 150;
-// How long the notice of a saved screenshot stands over the picture.
-constexpr uint64_t kNoticeMs = 3000;
-
-struct SdlDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
-
-// Owns SDL's initialisation; the last member to go, after window and bell.
-class SdlSession {
- public:
-  SdlSession() = default;
-  SdlSession(const SdlSession&) = delete;
-  SdlSession& operator=(const SdlSession&) = delete;
-  ~SdlSession() {
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
-  }
-  bool InitVideo() { return video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
-
- private:
-  bool video_ = false;
-};
 
 class WindowDisplay final : public Display {
  public:
@@ -86,15 +49,8 @@ class WindowDisplay final : public Display {
   void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input);
   void ToggleFullScreen();
   void SaveScreenshot();
-  // The notice over the picture's bottom left corner, in the text screen's
-  // glyphs.
-  void DrawNotice(SDL_Surface* surface, const Rect& box) const;
   // The title with what the window says of the program: a status, the end.
   void UpdateTitle();
-
-  // Waits up to waitMs (-1: without limit) for the display server to send
-  // something; false when a signal interrupted the wait.
-  bool WaitForConnection(int64_t waitMs);
 
   bool CursorBlinks() const;
   // Runs what is due at now (blink, title, bell); the next time anything is
@@ -115,26 +71,14 @@ class WindowDisplay final : public Display {
   SdlSession session_;  // before the SDL objects, so torn down after them
   WindowBell bell_;
   WindowPtr window_;
-  // The X connection, waited on directly: SDL's own wait carries on through
-  // signals, and the program must see a Ctrl+C or a kill while it waits for a
-  // key. -1 on other display servers.
-  int x11Fd_ = -1;
-  XlibDisplay* x11Display_ = nullptr;
-  unsigned long x11Window_ = 0;
+  X11Connection x11_;
 
   Picture picture_;  // the last frame, kept to redraw it
   bool textMode_ = false;
-  int cursorX_ = 0;  // 1-based cell
-  int cursorY_ = 0;
-  int cursorStart_ = 0;
-  int cursorEnd_ = -1;
-  uint8_t cursorColour_ = 7;
+  std::optional<Cursor> cursor_;  // the text cursor, where it shows
 
-  bool blinkOn_ = true;
-  uint64_t nextBlink_ = 0;
-  std::string notice_;  // CP437, shown until noticeUntil_
-  std::optional<uint64_t> noticeUntil_;
-  std::optional<uint64_t> flashUntil_;  // the visual bell
+  WindowTimers timers_;
+  std::string notice_;  // CP437, shown until timers_.noticeUntil
 
   // Drops the text of a press already reported from its key-down event, or
   // made with Ctrl or Alt held.
@@ -144,56 +88,11 @@ class WindowDisplay final : public Display {
 };
 
 bool WindowDisplay::Open(std::string& error) {
-  // The program's own signal handling stays as it is; SDL would turn Ctrl+C on
-  // the terminal into a close request.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Waiting for a key is no reason to keep the screen saver away.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Only a real display server: SDL would otherwise fall back to an offscreen
-  // driver and "show" the window nowhere. SDL_VIDEODRIVER still overrides this.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
-  if (!session_.InitVideo()) {
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const bool unset = (x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0);
-    error = std::string("no display server reachable (") +
-            (unset ? "DISPLAY is not set" : SDL_GetError()) + ")";
-    return false;
-  }
-
-  // Twice the 4:3 base size, or once when the screen is too small for that.
-  int scale = kDefaultScale;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (scale > 1 && (kBaseWidth * scale > usable.w || kBaseHeight * scale > usable.h)) --scale;
-  }
-  window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kBaseWidth * scale, kBaseHeight * scale, SDL_WINDOW_RESIZABLE));
-  if (!window_) {
-    error = std::string("the window could not be created: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SetWindowMinimumSize(window_.get(), kBaseWidth / 2, kBaseHeight / 2);
-  // On X11 the window's pixels go straight to the server (shared memory where
-  // it can), so a blink sends the cursor's cell alone; SDL would otherwise put
-  // them in a texture and redraw all of the window for it. Elsewhere SDL's
-  // choice stands.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (SDL_GetWindowSurface(window_.get()) == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_.get(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    x11Fd_ = ConnectionNumber(info.info.x11.display);
-    x11Display_ = info.info.x11.display;
-    x11Window_ = info.info.x11.window;
-  }
+  window_ = OpenSdlWindow(session_, title_, error);
+  if (!window_) return false;
+  x11_ = FindX11Connection(window_.get());
   SDL_StartTextInput();
-  nextBlink_ = SDL_GetTicks64() + kBlinkPhaseMs;
+  timers_.nextBlink = SDL_GetTicks64() + kCursorBlinkMs;
   Draw(false);
   return true;
 }
@@ -202,74 +101,32 @@ void WindowDisplay::Present(const Frame& frame) {
   picture_ = RenderFrame(frame);
   textMode_ = !frame.graphics;
 
-  int start = -1;
-  int end = -1;
-  int x = 0;
-  int y = 0;
-  if (textMode_ && frame.text.cells != nullptr) {
-    const TextFrame& text = frame.text;
-    x = text.cursorX;
-    y = text.cursorY;
-    if (!text.cursorHidden && (text.cursorStart & 0x20) == 0 && x >= 1 && x <= kScreenColumns &&
-        y >= 1 && y <= kScreenRows) {
-      // Lines below the 16-line cell show nothing; an end below it stops at
-      // the cell's last line.
-      start = text.cursorStart & 0x1F;
-      end = std::min<int>(text.cursorEnd & 0x1F, kCellHeight - 1);
-      if (start >= kCellHeight) start = -1;
-      cursorColour_ = (*text.cells)[CellIndex(x, y)].attr & 0x0F;
-    }
-  }
+  const std::optional<Cursor> cursor = textMode_ ? frame.text.cursor : std::nullopt;
   // A cursor that moved shows at once, so typing is seen without waiting for
   // the next blink.
   const uint64_t now = SDL_GetTicks64();
-  if (x != cursorX_ || y != cursorY_) {
-    blinkOn_ = true;
-    nextBlink_ = now + kBlinkPhaseMs;
+  const auto cell = [](const std::optional<Cursor>& c) {
+    return c ? std::pair{c->col, c->row} : std::pair{0, 0};
+  };
+  if (cell(cursor) != cell(cursor_)) {
+    timers_.blinkOn = true;
+    timers_.nextBlink = now + kCursorBlinkMs;
   }
-  cursorX_ = x;
-  cursorY_ = y;
-  cursorStart_ = start;
-  cursorEnd_ = end;
+  cursor_ = cursor;
   RunTimers(now);
   Draw(false);
 }
 
 bool WindowDisplay::CursorBlinks() const {
-  return textMode_ && cursorStart_ >= 0 && cursorStart_ <= cursorEnd_;
+  return textMode_ && cursor_.has_value();
 }
 
 std::optional<uint64_t> WindowDisplay::RunTimers(uint64_t now) {
-  std::optional<uint64_t> next;
-  const auto consider = [&next](uint64_t at) { next = next ? std::min(*next, at) : at; };
-
-  if (CursorBlinks()) {
-    if (now >= nextBlink_) {
-      blinkOn_ = !blinkOn_;
-      // After a long busy spell the phase starts afresh instead of catching up.
-      nextBlink_ = std::max(nextBlink_ + kBlinkPhaseMs, now + kBlinkPhaseMs / 2);
-      blinkPending_ = true;
-    }
-    consider(nextBlink_);
-  }
-  if (noticeUntil_) {
-    if (now >= *noticeUntil_) {
-      noticeUntil_.reset();
-      redrawPending_ = true;
-    } else {
-      consider(*noticeUntil_);
-    }
-  }
-  if (flashUntil_) {
-    if (now >= *flashUntil_) {
-      flashUntil_.reset();
-      redrawPending_ = true;
-    } else {
-      consider(*flashUntil_);
-    }
-  }
-  if (const uint64_t closeAt = bell_.CloseWhenIdle(now); closeAt != 0) consider(closeAt);
-  return next;
+  const uint64_t bellAt = bell_.CloseWhenIdle(now);
+  const WindowTimersDue due = RunWindowTimers(timers_, now, CursorBlinks(), bellAt);
+  if (due.blinked) blinkPending_ = true;
+  if (due.redraw) redrawPending_ = true;
+  return due.next;
 }
 
 void WindowDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
@@ -288,11 +145,11 @@ void WindowDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     }
     bool handled = false;
     bool interrupted = false;
-    if (x11Fd_ >= 0) {
+    if (x11_.fd >= 0) {
       // Pumping also sends what is still buffered for the server.
       SDL_PumpEvents();
       if (wait != 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-        interrupted = !WaitForConnection(wait);
+        interrupted = !WaitForX11(x11_, wait);
       }
     } else if (wait != 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1) {
       Handle(event, input);
@@ -310,17 +167,6 @@ void WindowDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
   }
 }
 
-bool WindowDisplay::WaitForConnection(int64_t waitMs) {
-  pollfd connection{x11Fd_, POLLIN, 0};
-  const int ready = poll(&connection, 1, static_cast<int>(std::min<int64_t>(waitMs, 1 << 30)));
-  if (ready < 0) return errno != EINTR;
-  if (ready > 0 && (connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    // A lost connection stays readable; SDL's own wait reports it from now on.
-    x11Fd_ = -1;
-  }
-  return true;
-}
-
 void WindowDisplay::RedrawIfPending() {
   if (redrawPending_ || blinkPending_) Draw(!redrawPending_);
 }
@@ -330,7 +176,7 @@ void WindowDisplay::Bell() {
   if (bell_.Ring(now)) return;
   // No sound: the picture flashes in inverted colours instead. Only what the
   // window shows changes, never the frame.
-  flashUntil_ = now + kFlashMs;
+  timers_.flashUntil = now + kFlashMs;
   redrawPending_ = true;
   RedrawIfPending();
 }
@@ -340,17 +186,7 @@ void WindowDisplay::UpdateTitle() {
   if (!status_.empty()) title += " – " + status_;
   if (ended_) title += " – beendet (Taste schließt das Fenster)";
   SDL_SetWindowTitle(window_.get(), title.c_str());
-  if (x11Display_ != nullptr) {
-    // SDL converts the title through the C library's locale and, in the
-    // plain C locale, leaves out the UTF-8 name that window managers show
-    // when the title has more than ASCII ("schließt"): set it directly.
-    const Atom name = XInternAtom(x11Display_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x11Display_, "UTF8_STRING", False);
-    XChangeProperty(x11Display_, x11Window_, name, utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()),
-                    static_cast<int>(title.size()));
-    XFlush(x11Display_);
-  }
+  SetX11Title(x11_, title);
 }
 
 void WindowDisplay::ShowEnded() {
@@ -432,47 +268,17 @@ void WindowDisplay::SaveScreenshot() {
   if (picture_.indexes.empty()) {
     notice = "Noch kein Bild";
   } else {
-    // What the window shows: the frame in 4:3, by whole numbers where its
-    // size allows.
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_.get(), &width, &height);
+    // The frame in 4:3, the same picture whatever the window's size.
     const std::string dir = PicturesDirectory();
-    const std::optional<std::string> path =
-        ::SaveScreenshot(FourByThreePicture(picture_, width, height), dir);
+    const std::optional<std::string> path = ::SaveScreenshot(FourByThreePicture(picture_), dir);
     std::error_code ec;
     notice = path ? "Bild gespeichert: " +
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
                   : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
   }
   notice_ = Utf8ToCp437(notice);
-  noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+  timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;
   redrawPending_ = true;
-}
-
-void WindowDisplay::DrawNotice(SDL_Surface* surface, const Rect& box) const {
-  // Twice the glyphs' size where the picture is large enough.
-  const int scale = box.w >= 1000 ? 2 : 1;
-  const int pad = 4 * scale;
-  const int cw = 8 * scale;
-  const int ch = 16 * scale;
-  const int width = std::min(box.w, static_cast<int>(notice_.size()) * cw + 2 * pad);
-  // At the bottom, where it hides the least of a screen's text.
-  const int top = box.y + box.h - ch - 2 * pad;
-  const SDL_Rect back{box.x, top, width, ch + 2 * pad};
-  SDL_FillRect(surface, &back, SDL_MapRGB(surface->format, 0, 0, 0xAA));
-  const Uint32 white = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
-  int x = box.x + pad;
-  for (char c : notice_) {
-    if (x + cw > box.x + width - pad) break;
-    const auto& glyph = VgaGlyph(static_cast<uint8_t>(c));
-    for (int row = 0; row < 16; ++row)
-      for (int col = 0; col < 8; ++col)
-        if (glyph[static_cast<size_t>(row)] & (0x80 >> col)) {
-          const SDL_Rect dot{x + col * scale, top + pad + row * scale, scale, scale};
-          SDL_FillRect(surface, &dot, white);
-        }
-    x += cw;
-  }
 }
 
 void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, int pitch,
@@ -481,14 +287,14 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
   std::array<uint32_t, 16> colour{};
   for (size_t i = 0; i < colour.size(); ++i) {
     const Rgb& c = picture_.palette[i];
-    colour[i] = flashUntil_
+    colour[i] = timers_.flashUntil
                     ? SDL_MapRGB(format, static_cast<uint8_t>(255 - c.r),
                                  static_cast<uint8_t>(255 - c.g), static_cast<uint8_t>(255 - c.b))
                     : SDL_MapRGB(format, c.r, c.g, c.b);
   }
-  const bool cursor = CursorBlinks() && blinkOn_;
-  const int cursorLeft = (cursorX_ - 1) * kCellWidth;
-  const int cursorTop = (cursorY_ - 1) * kCellHeight;
+  const bool cursor = CursorBlinks() && timers_.blinkOn;
+  const int cursorLeft = cursor ? (cursor_->col - 1) * kCellWidth : 0;
+  const int cursorTop = cursor ? (cursor_->row - 1) * kCellHeight : 0;
 
   std::vector<int> columns(static_cast<size_t>(area.w));
   for (int x = 0; x < area.w; ++x) {
@@ -512,8 +318,8 @@ void WindowDisplay::Scale(const Rect& box, const Rect& area, uint8_t* pixels, in
         picture_.indexes.data() + static_cast<size_t>(sy) * static_cast<size_t>(width);
     for (int x = 0; x < width; ++x) source[static_cast<size_t>(x)] = colour[in[x] & 0x0F];
     const int line = sy - cursorTop;
-    if (cursor && line >= cursorStart_ && line <= cursorEnd_) {
-      std::fill_n(source.begin() + cursorLeft, kCellWidth, colour[cursorColour_]);
+    if (cursor && line >= cursor_->firstLine && line <= cursor_->lastLine) {
+      std::fill_n(source.begin() + cursorLeft, kCellWidth, colour[cursor_->colour]);
     }
     for (int x = 0; x < area.w; ++x) {
       out[x] = source[static_cast<size_t>(columns[static_cast<size_t>(x)])];
@@ -527,7 +333,7 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
-  const Rect box = FitFourByThree(surface->w, surface->h);
+  const Rect box = FitScreen(picture_.width, picture_.height, surface->w, surface->h).screen;
   if (picture_.indexes.empty() || box.w <= 0 || box.h <= 0) {
     if (!cursorCellOnly) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -537,12 +343,12 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
   }
 
   // A notice stands over the picture: a blink redraws all of it meanwhile.
-  if (noticeUntil_) cursorCellOnly = false;
+  if (timers_.noticeUntil) cursorCellOnly = false;
   Rect area = box;
   if (cursorCellOnly) {
-    if (!textMode_ || cursorX_ < 1 || cursorY_ < 1) return;
-    const int left = (cursorX_ - 1) * kCellWidth;
-    const int top = (cursorY_ - 1) * kCellHeight;
+    if (!CursorBlinks()) return;
+    const int left = (cursor_->col - 1) * kCellWidth;
+    const int top = (cursor_->row - 1) * kCellHeight;
     const auto [x0, x1] = TargetsOf(left, left + kCellWidth, picture_.width, box.w);
     const auto [y0, y1] = TargetsOf(top, top + kCellHeight, picture_.height, box.h);
     area = Rect{box.x + x0, box.y + y0, x1 - x0, y1 - y0};
@@ -576,7 +382,7 @@ void WindowDisplay::Draw(bool cursorCellOnly) {
     SDL_Rect target{area.x, area.y, area.w, area.h};
     SDL_BlitSurface(staging.get(), nullptr, surface, &target);
   }
-  if (noticeUntil_) DrawNotice(surface, box);
+  if (timers_.noticeUntil) DrawWindowNotice(surface, box, notice_);
   if (cursorCellOnly) {
     const SDL_Rect changed{area.x, area.y, area.w, area.h};
     SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);

@@ -4,8 +4,10 @@
 // the picture, the demand file and a new start.
 //
 // For automation the page keeps window.kolvarin: snapshots (each { text,
-// width, height, pixels }), exitCode (null while running), stderr, printJobs
-// and ready (the first frame is painted).
+// width, height, pixels }), exitCode (null while running), stderr, printJobs,
+// ready (the first frame is painted), frame (its { width, height }) and fit
+// (the screen's place in the stage in device pixels and the canvas's
+// whole-number scale: { x, y, w, h, preScaleX, preScaleY }).
 'use strict';
 
 (function () {
@@ -21,6 +23,8 @@
     stderr: '',
     printJobs: [],
     ready: false,
+    frame: null,
+    fit: null,
   };
   window.kolvarin = state;
 
@@ -38,39 +42,39 @@
     return args;
   }
 
-  // --- The screen in 4:3: whole-number scales where the window allows ---
+  // --- The screen: the platform's fit, in device pixels ---
+  // The platform says where the screen goes in the stage and at which
+  // whole-number scale the canvas holds the frame; the canvas is then shown
+  // at the screen's size, smoothly, to the device pixel.
   function fit() {
+    if (!module || !module.kolvarinFit) return;
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.floor(stage.clientWidth * ratio);
-    const height = Math.floor(stage.clientHeight * ratio);
-    const frameWidth = canvas.width;
-    // Across a whole number of times, down whatever gives 4:3 (720 x 400 text
-    // is stretched, 640 x 480 graphics scaled evenly).
-    let scale = Math.floor(width / frameWidth);
-    while (scale > 1 && Math.floor(frameWidth * scale * 3 / 4) > height) --scale;
-    let w = frameWidth * scale;
-    let h = Math.floor(w * 3 / 4);
-    if (scale < 1 || h > height) {
-      // Too small for that: the largest 4:3 box.
-      w = width;
-      h = Math.floor(width * 3 / 4);
-      if (h > height) {
-        h = height;
-        w = Math.floor(height * 4 / 3);
-      }
-    }
-    screen.style.width = w / ratio + 'px';
-    screen.style.height = h / ratio + 'px';
-    screen.style.left = Math.floor((width - w) / 2) / ratio + 'px';
-    screen.style.top = Math.floor((height - h) / 2) / ratio + 'px';
+    const area = stage.getBoundingClientRect();
+    const placed = module.kolvarinFit(Math.floor(area.width * ratio), Math.floor(area.height * ratio));
+    if (!placed) return;
+    state.fit = placed;
+    screen.style.width = placed.w / ratio + 'px';
+    screen.style.height = placed.h / ratio + 'px';
+    screen.style.left = placed.x / ratio + 'px';
+    screen.style.top = placed.y / ratio + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // A page zoomed or moved to a screen of another density fits anew.
+  function watchDensity() {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      fit();
+      watchDensity();
+    }, { once: true });
+  }
+  watchDensity();
 
   // --- The program ---
   let module = null;
   let files = {};
-  let lastFrameWidth = 0;
+  let lastFrame = '';
   let pictures = 0;
   let listUrl = null;
 
@@ -88,9 +92,10 @@
     title(text, finished) {
       document.title = finished ? text + ' – beendet' : text;
     },
-    frame() {
-      if (canvas.width !== lastFrameWidth) {
-        lastFrameWidth = canvas.width;
+    frame(width, height) {
+      state.frame = { width, height };
+      if (lastFrame !== width + 'x' + height) {
+        lastFrame = width + 'x' + height;
         fit();
       }
       if (!state.ready) {
@@ -127,6 +132,8 @@
     state.snapshots = [];
     state.stderr = '';
     state.printJobs = [];
+    state.frame = null;
+    lastFrame = '';  // the new module fits its first frame afresh
     $('restart').hidden = true;
     setStatus('');
     document.body.focus();
@@ -220,13 +227,14 @@
       document.documentElement.requestFullscreen().catch(() => {});
     }
   }
-  // The picture at the frame's own size, without the cursor.
+  // The picture in 4:3 as the platform saves it (720 x 540 for text), without
+  // the cursor: the same as the window's Ctrl+F5.
   function savePicture() {
-    const picture = document.createElement('canvas');
-    picture.width = canvas.width;
-    picture.height = canvas.height;
-    const frame = module && module.kolvarinFrame && module.kolvarinFrame();
+    const frame = module && module.kolvarinPicture && module.kolvarinPicture();
     if (!frame) return;
+    const picture = document.createElement('canvas');
+    picture.width = frame.width;
+    picture.height = frame.height;
     picture.getContext('2d').putImageData(frame, 0, 0);
     picture.toBlob((blob) => {
       if (!blob) return;

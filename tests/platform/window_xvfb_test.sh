@@ -221,16 +221,20 @@ if wait_for_file "$text/snap-001.png"; then
     done
   done
 
-  # Ctrl+F5 saves what the window shows, the 720 x 400 text screen in 4:3 at a
-  # whole-number scale, as the next free kolvarin-NNN.png in the pictures
-  # folder (without one, in the current directory), and says so over the
-  # picture for a while; the waiting program sees no key.
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  scale=$((WIDTH / 720))
-  while [ "$scale" -gt 1 ] && [ $((720 * scale * 3 / 4)) -gt "$HEIGHT" ]; do scale=$((scale - 1)); done
-  [ "$scale" -ge 1 ] || scale=1
-  shot_w=$((720 * scale))
-  shot_h=$((720 * scale * 3 / 4))
+  # Ctrl+F5 saves the 720 x 400 text screen in 4:3 at its own width, 720 x 540
+  # whatever the window's size (here large enough for twice that), as the
+  # next free kolvarin-NNN.png in the pictures folder (without one, in the
+  # current directory), and says so over the picture for a while; the waiting
+  # program sees no key.
+  xdotool windowsize "$win" 1600 1200
+  for _ in $(seq 20); do
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    [ "$WIDTH" = 1600 ] && [ "$HEIGHT" = 1200 ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  shot_w=720
+  shot_h=540
   box_w=$WIDTH
   box_h=$((WIDTH * 3 / 4))
   if [ "$box_h" -gt "$HEIGHT" ]; then box_h=$HEIGHT; box_w=$((HEIGHT * 4 / 3)); fi

@@ -1,6 +1,6 @@
 // The program pages as a person uses them: the real keyboard after the
 // script, the keys the browser must not take, the touch keys, the screen's
-// fit, "Bild speichern", the printed list, another demand file, a new start
+// fit, "Bild speichern" in 4:3, the printed list, another demand file, a new start
 // and the close of the tab.
 'use strict';
 const test = require('node:test');
@@ -57,7 +57,7 @@ test('the real keyboard takes over when the script is used up', async () => {
   for (const key of ['x', 'r', 'a', '1', '2', 'Backspace', '0', '0', '0', 'Enter']) {
     await page.keyboard.press(key);
   }
-  await page.waitForFunction(() => document.getElementById('canvas').width === 640);
+  await page.waitForFunction(() => kolvarin.frame && kolvarin.frame.width === 640);
   await new Promise((resolve) => setTimeout(resolve, 500));
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyC');
@@ -112,7 +112,7 @@ test('touch keys: shown only on a touch device, and they type', async () => {
   await tap('1');
   await tap('0');
   await tap('Enter');
-  await page.waitForFunction(() => document.getElementById('canvas').width === 640);
+  await page.waitForFunction(() => kolvarin.frame && kolvarin.frame.width === 640);
   await page.keyboard.sendCharacter('m');
   await page.keyboard.sendCharacter('q');
   await tap('ArrowDown');
@@ -130,35 +130,64 @@ test('touch keys: shown only on a touch device, and they type', async () => {
   assert.deepEqual(got.texts, native.snapshots.map((s) => s.text));
 });
 
-test('the screen fills the window in 4:3, by whole numbers where it fits', async () => {
-  // [window, the picture's size in text mode (720 x 400 shown as 4:3)]
-  const cases = [
-    [{ width: 1600, height: 1200 }, [1440, 1080]],
-    [{ width: 1000, height: 800 }, [720, 540]],
-    [{ width: 600, height: 700 }, [600, 450]],
-    [{ width: 900, height: 400 }, null],  // too low: the largest 4:3 box
+test('the screen fills the largest 4:3 area, the same for text and graphics, sharp at every size', async () => {
+  const viewports = [
+    { width: 1366, height: 768 },
+    { width: 1920, height: 1080 },
+    { width: 1920, height: 1080, deviceScaleFactor: 1.5 },
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { width: 1200, height: 900 },  // 4:3, but the bar takes its part of the height
   ];
-  for (const [viewport, expected] of cases) {
-    const page = await open('parksim', '', { viewport });
-    const box = await page.evaluate(() => {
-      const screen = document.getElementById('screen').getBoundingClientRect();
-      const stage = document.getElementById('stage').getBoundingClientRect();
-      return { w: screen.width, h: screen.height, x: screen.x - stage.x, y: screen.y - stage.y,
-        stageW: stage.width, stageH: stage.height,
-        rendering: getComputedStyle(document.getElementById('canvas')).imageRendering };
-    });
-    await page.close();
-    const label = `${viewport.width} x ${viewport.height}`;
-    if (expected) {
-      assert.deepEqual([box.w, box.h], expected, label);
-    } else {
-      assert.equal(box.h, Math.floor(box.stageH), label);
-      assert.equal(box.w, Math.floor(box.stageH * 4 / 3), label);
+  for (const viewport of viewports) {
+    const label = `${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor || 1}`;
+    const screens = {};
+    // randtest's title is a graphics screen, its menu after it a text screen:
+    // one page, so that the bar around the stage stays the same.
+    const page = await open('randtest', 'keys=' + encodeURIComponent('{wait 3000} '), { viewport });
+    for (const frame of [[640, 480], [720, 400]]) {
+      await page.waitForFunction((w) => kolvarin.fit !== null && kolvarin.frame.width === w &&
+        document.getElementById('canvas').width % w === 0, { timeout: 10000 }, frame[0]);
+      const got = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return { x: screen.x - stage.x, y: screen.y - stage.y, w: screen.width, h: screen.height,
+          stageW: stage.width, stageH: stage.height, ratio: window.devicePixelRatio,
+          canvas: [canvas.width, canvas.height], frame: [kolvarin.frame.width, kolvarin.frame.height],
+          rendering: getComputedStyle(canvas).imageRendering };
+      });
+      const what = `${label}, ${frame.join(' x ')}`;
+      assert.deepEqual(got.frame, frame, what);
+      // 4:3 to a device pixel, centred, within the stage and filling it to at
+      // least 95 % of the dimension that limits it.
+      const ratio = got.ratio;
+      assert.ok(Math.abs(got.w * 3 - got.h * 4) * ratio <= 4, `${what}: ${got.w} x ${got.h} is not 4:3`);
+      assert.ok(got.w <= got.stageW + 0.01 && got.h <= got.stageH + 0.01, what);
+      assert.ok(Math.max(got.w / got.stageW, got.h / got.stageH) >= 0.95,
+        `${what}: ${got.w} x ${got.h} in ${got.stageW} x ${got.stageH}`);
+      assert.ok(Math.abs(got.x - (got.stageW - got.w) / 2) <= 1, what);
+      assert.ok(Math.abs(got.y - (got.stageH - got.h) / 2) <= 1, what);
+      // The canvas holds the frame at the largest whole-number scale within
+      // the screen's device pixels (at least once); the rest is smooth.
+      const device = [Math.round(got.w * ratio), Math.round(got.h * ratio)];
+      for (const axis of [0, 1]) {
+        const scale = got.canvas[axis] / frame[axis];
+        assert.ok(Number.isInteger(scale) && scale >= 1, `${what}: canvas ${got.canvas}`);
+        if (device[axis] >= frame[axis]) {
+          assert.ok(got.canvas[axis] <= device[axis] && got.canvas[axis] + frame[axis] > device[axis],
+            `${what}: canvas ${got.canvas} for a screen of ${device} device pixels`);
+        }
+      }
+      assert.equal(got.rendering, 'auto', what);
+      screens[frame[0] === 720 ? 'text' : 'graphics'] = [got.x, got.y, got.w, got.h];
     }
-    // Centred, with black bars around.
-    assert.ok(Math.abs(box.x - (box.stageW - box.w) / 2) <= 1, label);
-    assert.ok(Math.abs(box.y - (box.stageH - box.h) / 2) <= 1, label);
-    assert.equal(box.rendering, 'pixelated');
+    assert.deepEqual(page.pageErrors, [], label);
+    await page.close();
+    assert.deepEqual(screens.text, screens.graphics, `${label}: text and graphics differ`);
+    if (viewport.width === 1920 && !viewport.deviceScaleFactor) {
+      assert.ok(screens.text[3] >= 0.95 * 1080, `${label}: the screen is ${screens.text[3]} high`);
+    }
   }
 });
 
@@ -184,7 +213,7 @@ async function savedPicture(page, trigger) {
   return page.evaluate(() => window.saved);
 }
 
-test('"Bild speichern" and Ctrl+F5 save the screen at its own size, as the snapshot shows it', async () => {
+test('"Bild speichern" and Ctrl+F5 save the screen in 4:3 at the frame\'s width, whatever the window', async () => {
   const press = async (page) => {
     await page.keyboard.down('Control');
     await page.keyboard.press('F5');
@@ -192,27 +221,38 @@ test('"Bild speichern" and Ctrl+F5 save the screen at its own size, as the snaps
   };
   // The title in graphics; parksim's menu, a text screen with the cursor
   // blinking, which the picture leaves out.
-  for (const [program, keys, label, trigger] of [
-    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture')],
-    ['parksim', '{snap}', 'button', (page) => page.click('#save-picture')],
-    ['parksim', '{snap}', 'Ctrl+F5', press],
+  // [program, script, how, the window, the saved size]: the title in VGA and
+  // EGA graphics; parksim's menu, a text screen with the cursor blinking,
+  // which the picture leaves out.
+  const large = { width: 1920, height: 1080 };
+  for (const [program, keys, label, trigger, viewport, size, graphics] of [
+    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480]],
+    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480], 'ega'],
+    ['parksim', '{snap}', 'button', (page) => page.click('#save-picture'), large, [720, 540]],
+    ['parksim', '{snap}', 'Ctrl+F5', press, { width: 800, height: 600 }, [720, 540]],
   ]) {
-    const expected = runNative(env, { program, keys: keys + '{Esc}', snapAtExit: false,
+    const expected = runNative(env, { program, keys: keys + '{Esc}', snapAtExit: false, graphics,
       files: { 'ka_lunt.dat': demandFile } }).snapshots[0];
-    const page = await open(program, 'clock=00:00:00.00&keys=' + encodeURIComponent(keys));
+    const page = await open(program, 'clock=00:00:00.00' + (graphics ? '&graphics=' + graphics : '') +
+      '&keys=' + encodeURIComponent(keys), { viewport });
     await snapshotCount(page, 1);
     const picture = await savedPicture(page, () => trigger(page));
     await page.close();
-    const what = `${program}, ${label}`;
+    const what = `${program}${graphics ? ' ' + graphics : ''}, ${label}`;
     assert.match(picture.name, /^kolvarin-\d{3}\.png$/, what);
-    assert.deepEqual([picture.width, picture.height], [expected.width, expected.height], what);
+    assert.deepEqual([picture.width, picture.height], size, what);
+    // Each row is the snapshot's row whose span holds the row's centre, its
+    // colours exactly the snapshot's.
     let differences = 0;
-    for (let i = 0; i < expected.pixels.length; ++i) {
-      const [r, g, b] = expected.palette[expected.pixels[i]];
-      const o = 4 * i;
-      if (picture.rgba[o] !== r || picture.rgba[o + 1] !== g || picture.rgba[o + 2] !== b) ++differences;
+    for (let y = 0; y < picture.height; ++y) {
+      const from = Math.floor((2 * y + 1) * expected.height / (2 * picture.height));
+      for (let x = 0; x < picture.width; ++x) {
+        const [r, g, b] = expected.palette[expected.pixels[from * expected.width + x]];
+        const o = 4 * (y * picture.width + x);
+        if (picture.rgba[o] !== r || picture.rgba[o + 1] !== g || picture.rgba[o + 2] !== b) ++differences;
+      }
     }
-    assert.equal(differences, 0, `${what}: pixels that differ from the snapshot`);
+    assert.equal(differences, 0, `${what}: pixels that differ from the snapshot in 4:3`);
   }
 });
 
@@ -221,21 +261,25 @@ test('the text cursor blinks over its cell, in the colour of its cell', async ()
   await snapshotCount(page, 1);
   const { text } = await page.evaluate(() => kolvarin.snapshots[0]);
   const [, x, y, start, end] = text.match(/^cursor (\d+) (\d+) shape (\d+) (\d+)$/m).map(Number);
-  // The cursor's first line in the cell, sampled for a second: on and off in turn.
-  const seen = await page.evaluate(async (left, top) => {
+  // The cursor's first line in the cell, sampled for a second: on and off in
+  // turn. The canvas holds the frame at its whole-number scale.
+  const { seen, width } = await page.evaluate(async (col, row, line) => {
     const context = document.getElementById('canvas').getContext('2d');
+    const { preScaleX, preScaleY } = kolvarin.fit;
     const states = new Set();
     for (let i = 0; i < 20; ++i) {
-      states.add(Array.from(context.getImageData(left, top, 9, 1).data).join(','));
+      const data = context.getImageData((col - 1) * 9 * preScaleX, ((row - 1) * 16 + line) * preScaleY,
+        9 * preScaleX, 1).data;
+      states.add(Array.from(data).join(','));
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    return [...states];
-  }, (x - 1) * 9, (y - 1) * 16 + start);
+    return { seen: [...states], width: 9 * preScaleX };
+  }, x, y, start);
   await page.close();
   assert.ok(end >= start);
   assert.equal(seen.length, 2, 'the cursor\'s line is seen on and off');
   // On: a line of the cell's colour (light grey here) across the cell.
-  assert.ok(seen.includes(Array(9).fill('170,170,170,255').join(',')), seen.join(' | '));
+  assert.ok(seen.includes(Array(width).fill('170,170,170,255').join(',')), seen.join(' | '));
 });
 
 test('parksim\'s "D": the list as a print job, in the print dialog and as a download', async () => {
