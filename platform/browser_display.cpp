@@ -51,7 +51,9 @@ class BrowserDisplay final : public Display {
   explicit BrowserDisplay(const std::string& title) { kolvarin_browser_open(title.c_str()); }
   ~BrowserDisplay() override { kolvarin_browser_closed(); }
 
-  DisplayTraits Traits() const override { return {true, true, true}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = true, .ownKeyboard = true, .showsFrames = true};
+  }
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override { kolvarin_browser_bell(); }

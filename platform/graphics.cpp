@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void RequireGraphics() {
   const char* message = "BGI Error: Graphics not initialized (use InitGraph)";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message);
-  throw ProgramEnd{1, true, true};
+  throw ProgramEnd{.code = 1, .normal = true, .showsMessage = true};
 }
 
 Canvas Screen() {

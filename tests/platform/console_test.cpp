@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "tests/platform/frame_counter.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/frame_counter.h"
+#include "tests/support/headless.h"
 
 TEST(Console, StartsWithTheColoursOfTheCellUnderTheCursor) {
   StartHeadless();
@@ -202,7 +203,7 @@ TEST(Console, BellIsCountedNotPrinted) {
   Write(
       "a\x07"
       "b");
-  EXPECT_EQ(M().bells, 1);
+  EXPECT_EQ(BellsRung(), 1);
   EXPECT_EQ(RowText(1, 1, 2), "ab");
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "park/demand.h"
-#include "platform/machine.h"
+#include "platform/program_end.h"
 #include "tests/support/run_program.h"
 
 namespace {
