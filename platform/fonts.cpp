@@ -117,6 +117,8 @@ std::optional<StrokeFont> LoadStrokeFont(const std::filesystem::path& path) {
   return ParseStrokeFont(bytes);
 }
 
+// Outside the machine: a file is read once per directory, not again after
+// every reset (each headless session of the tests).
 std::array<std::optional<StrokeFont>, 4>& LoadedFonts() {
   static std::array<std::optional<StrokeFont>, 4> fonts;
   return fonts;
