@@ -19,7 +19,6 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/headless_session.h"
-#include "platform/machine.h"
 #include "platform/random.h"
 #include "platform/window_display.h"
 #include "stat/poker/poker_model.h"
@@ -172,7 +171,7 @@ void StrokedTextLine(benchmark::State& state) {
   const std::string text = "Vergleich der H\x84ufigkeiten";
   for (auto _ : state) {
     OutTextXY(127, 3, text);
-    M().textLog.clear();
+    ForgetGraphicsTexts();
   }
 }
 

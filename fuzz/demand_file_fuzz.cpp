@@ -9,7 +9,6 @@
 
 #include "park/demand.h"
 #include "platform/headless_session.h"
-#include "platform/machine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "park/park_program.h"
-#include "platform/runtime.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
   return RunProgram(argc, argv, ParkProgramInfo(), ParkMain);

@@ -7,16 +7,18 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 
 ProgramInfo ParkProgramInfo() {
   return ProgramInfo{
       "parksim",
       "Kolvarin Parkplatz-Simulation",
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
-      {{"printer=PATH",
-        "where D prints: a device or file, or - for stdout\n"
-        "(default: one job for the default printer via lp)",
-        true}},
+      {{.name = "printer",
+        .value = "PATH",
+        .help = "where D prints: a device or file, or - for stdout\n"
+                "(default: one job for the default printer via lp)",
+        .dashIsStandardOutput = true}},
       "S{snap}",
       "The demand file ka_lunt.dat is read from the current directory. D prints the\n"
       "weekly list as one job on the system's default printer (through lp), or into\n"

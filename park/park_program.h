@@ -1,7 +1,7 @@
 // parksim's start-up and its menu of single-key choices.
 #pragma once
 
-#include "platform/runtime.h"
+#include "platform/program_info.h"
 
 // The program's description for RunProgram, with the --printer option.
 ProgramInfo ParkProgramInfo();

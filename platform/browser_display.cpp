@@ -82,7 +82,9 @@ class BrowserDisplay final : public Display {
   }
   ~BrowserDisplay() override { kolvarin_browser_closed(); }
 
-  DisplayTraits Traits() const override { return {true, true, true}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = true, .ownKeyboard = true, .showsFrames = true};
+  }
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override { kolvarin_browser_bell(); }

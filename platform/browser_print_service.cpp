@@ -23,14 +23,14 @@ std::string StartPrintJob(PrintServiceJob& job, const std::string&) {
   job.path = "/tmp/print-job-" + std::to_string(++jobs);
   job.fd = open(job.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (job.fd < 0) return std::string("cannot keep the print job: ") + std::strerror(errno);
-  job.process = jobs;
+  job.running = true;
   job.name = "the browser's print dialog";
   return {};
 }
 
 std::string FinishPrintJob(PrintServiceJob& job, std::string&) {
   if (!job.Running()) return {};
-  job.process = -1;
+  job.running = false;
   std::string bytes;
   {
     std::ifstream file(job.path, std::ios::binary);

@@ -7,8 +7,6 @@
 #include "platform/machine.h"
 
 namespace {
-const auto startTime = std::chrono::steady_clock::now();
-
 bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
   if (pos + 2 > s.size()) return false;
   const char a = s[pos], b = s[pos + 1];
@@ -45,15 +43,12 @@ std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
 int64_t ProgramTimeMs() {
   if (M().clock.virtualTime) return M().clock.virtualMs;
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               startTime)
+                                                               M().clock.start)
       .count();
 }
 
 void UseVirtualTime(bool on) {
   M().clock.virtualTime = on;
-}
-void AdvanceVirtualTime(int64_t ms) {
-  M().clock.virtualMs += ms;
 }
 void SetVirtualTime(int64_t ms) {
   M().clock.virtualMs = ms;

@@ -13,9 +13,9 @@ void FreezeClock(const TimeOfDay& t);
 // Parses "HH:MM:SS.hh".
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
 
-// Milliseconds of program time since start: virtual in a headless run
-// (advanced only by AdvanceVirtualTime), real otherwise.
+// Milliseconds of program time since the machine was reset: virtual in a
+// headless run (set only by SetVirtualTime, which the one wait calls), real
+// otherwise.
 int64_t ProgramTimeMs();
 void UseVirtualTime(bool on);
-void AdvanceVirtualTime(int64_t ms);
 void SetVirtualTime(int64_t ms);

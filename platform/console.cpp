@@ -7,6 +7,7 @@
 #include "platform/console_break.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
+#include "platform/program_end.h"
 
 namespace {
 

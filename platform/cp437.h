@@ -11,6 +11,9 @@
 // sequence gives nullopt and moves i past its first byte only.
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& i);
 
+// Appends code point cp as UTF-8 (one to four bytes).
+void AppendUtf8(char32_t cp, std::string& out);
+
 // Converts UTF-8 text to CP437. Characters without a CP437 form become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 

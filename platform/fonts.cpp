@@ -117,6 +117,8 @@ std::optional<StrokeFont> LoadStrokeFont(const std::filesystem::path& path) {
   return ParseStrokeFont(bytes);
 }
 
+// Outside the machine: a file is read once per directory, not again after
+// every reset (each headless session of the tests).
 std::array<std::optional<StrokeFont>, 4>& LoadedFonts() {
   static std::array<std::optional<StrokeFont>, 4> fonts;
   return fonts;
@@ -163,27 +165,6 @@ int64_t AdvanceUnits(const StrokeFont& font, std::string_view text) {
     if (i >= 0) units += font.glyphs[static_cast<size_t>(i)].advance;
   }
   return units;
-}
-
-void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint8_t colour) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    canvas.Plot(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x0 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y0 += sy;
-    }
-  }
 }
 
 // Where a point of the text goes on the canvas: along is the distance along
@@ -308,6 +289,27 @@ void DrawBitmapText(Canvas& canvas, const TextStyle& style, int horiz, int vert,
 }
 
 }  // namespace
+
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint8_t colour, uint16_t pattern) {
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (int i = 0;; ++i) {
+    if (pattern & (0x8000u >> (i & 15))) canvas.Plot(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
 
 bool StrokeFontDataValid(std::span<const uint8_t> data) {
   return ParseStrokeFont(data).has_value();

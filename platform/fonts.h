@@ -29,6 +29,11 @@ struct Canvas {
   }
 };
 
+// A line from (x0, y0) to (x1, y1), both ends included: the pixels whose bit
+// of the 16-bit pattern is set (the top bit first, again every 16 pixels).
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, uint8_t colour,
+              uint16_t pattern = 0xFFFF);
+
 struct TextStyle {
   int font = 0;       // 0 bitmap, 1 triplex, 2 small, 3 sans
   int direction = 0;  // 0 horizontal, 1 upwards

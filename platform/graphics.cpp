@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void RequireGraphics() {
   const char* message = "BGI Error: Graphics not initialized (use InitGraph)";
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message);
-  throw ProgramEnd{1, true, true};
+  throw ProgramEnd{.code = 1, .normal = true, .showsMessage = true};
 }
 
 Canvas Screen() {
@@ -70,26 +71,12 @@ void ResetSettings() {
 }
 
 // The line in the current colour and style; pixels off the screen are dropped.
-void DrawLine(int x1, int y1, int x2, int y2) {
+void StyledLine(int x1, int y1, int x2, int y2) {
   const uint16_t pattern = Settings().lineStyle == 4
                                ? Settings().userPattern
                                : kLinePatterns[static_cast<size_t>(Settings().lineStyle & 3)];
-  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (int i = 0;; ++i) {
-    if (pattern & (0x8000u >> (i & 15))) Plot(x1, y1, Settings().color);
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
+  Canvas screen = Screen();
+  DrawLine(screen, x1, y1, x2, y2, static_cast<uint8_t>(Settings().color & 15), pattern);
 }
 
 }  // namespace
@@ -250,16 +237,16 @@ int GetPixel(int x, int y) {
 
 void Line(int x1, int y1, int x2, int y2) {
   RequireGraphics();
-  DrawLine(x1, y1, x2, y2);
+  StyledLine(x1, y1, x2, y2);
   Changed();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
   RequireGraphics();
-  DrawLine(x1, y1, x2, y1);
-  DrawLine(x2, y1, x2, y2);
-  DrawLine(x2, y2, x1, y2);
-  DrawLine(x1, y2, x1, y1);
+  StyledLine(x1, y1, x2, y1);
+  StyledLine(x2, y1, x2, y2);
+  StyledLine(x2, y2, x1, y2);
+  StyledLine(x1, y2, x1, y1);
   Changed();
 }
 
@@ -290,12 +277,12 @@ void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
   Rectangle(x1, y1, x2, y2);
   if (depth > 0) {
     // The side face.
-    DrawLine(x2, y2, x2 + depth, y2 - depth);
-    DrawLine(x2 + depth, y2 - depth, x2 + depth, y1 - depth);
+    StyledLine(x2, y2, x2 + depth, y2 - depth);
+    StyledLine(x2 + depth, y2 - depth, x2 + depth, y1 - depth);
     if (top) {
-      DrawLine(x1, y1, x1 + depth, y1 - depth);
-      DrawLine(x1 + depth, y1 - depth, x2 + depth, y1 - depth);
-      DrawLine(x2, y1, x2 + depth, y1 - depth);
+      StyledLine(x1, y1, x1 + depth, y1 - depth);
+      StyledLine(x1 + depth, y1 - depth, x2 + depth, y1 - depth);
+      StyledLine(x2, y1, x2 + depth, y1 - depth);
     }
   }
   Changed();

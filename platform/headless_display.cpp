@@ -5,7 +5,9 @@
 namespace {
 class HeadlessDisplay final : public Display {
  public:
-  DisplayTraits Traits() const override { return {false, false, false}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = false, .ownKeyboard = false, .showsFrames = false};
+  }
   void Present(const Frame&) override {}
   void WaitEvents(int, InputEvents&) override {}
   void Bell() override {}

@@ -19,3 +19,71 @@ bool StartHeadlessSession(std::string_view script, const std::string& fontDir) {
   m.scriptExhausted = false;
   return true;
 }
+
+void UseGraphicsAdapter(Adapter adapter) {
+  M().adapter = adapter;
+}
+
+void UseFontDirectory(const std::string& dir) {
+  M().fontDir = dir;
+}
+
+void UseDisplay(std::unique_ptr<Display> display) {
+  Machine& m = M();
+  m.display = std::move(display);
+  m.traits = m.display->Traits();
+  UseVirtualTime(!m.traits.realTime);
+}
+
+void SeedRandom(uint32_t seed) {
+  M().randSeed = seed;
+}
+
+uint32_t RandomSeed() {
+  return M().randSeed;
+}
+
+void TypeKeys(std::string_view codes) {
+  for (char c : codes) M().input.Key(static_cast<uint8_t>(c));
+}
+
+bool KeysQueued() {
+  return !M().input.keys.empty();
+}
+
+bool KeysUsedUp() {
+  const Machine& m = M();
+  return m.input.keys.empty() && (m.script == nullptr || m.scriptPos == m.script->steps.size());
+}
+
+const TextMemory& ScreenCells() {
+  return M().cells;
+}
+
+CursorShape ScreenCursorShape() {
+  return {M().cursorStart, M().cursorEnd};
+}
+
+int BellsRung() {
+  return M().bells;
+}
+
+bool GraphicsOpen() {
+  return M().graphicsOpen;
+}
+
+bool GraphicsShown() {
+  return M().graphicsShown;
+}
+
+std::span<const uint8_t> GraphicsPixels() {
+  return M().framebuffer;
+}
+
+const std::vector<TextLogEntry>& GraphicsTexts() {
+  return M().textLog;
+}
+
+void ForgetGraphicsTexts() {
+  M().textLog.clear();
+}

@@ -9,6 +9,7 @@
 #include "platform/console_break.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
+#include "platform/program_end.h"
 #include "platform/snapshot.h"
 
 namespace {

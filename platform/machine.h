@@ -3,6 +3,7 @@
 // reset (ResetMachine) gives a fresh machine.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <map>
@@ -13,16 +14,10 @@
 
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/graphics_device.h"
 #include "platform/keyscript.h"
 #include "platform/text_cells.h"
 #include "platform/time_of_day.h"
-
-enum class Adapter { Vga, Ega, None };
-
-struct TextLogEntry {
-  int x, y, font, direction, size, horiz, vert, colour;
-  std::string text;  // CP437
-};
 
 // The graphics device's settings, as InitGraph leaves them.
 struct GraphSettings {
@@ -39,6 +34,7 @@ struct GraphSettings {
 };
 
 struct ClockState {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::optional<TimeOfDay> frozen;  // --clock
   bool virtualTime = false;
   int64_t virtualMs = 0;
@@ -74,12 +70,14 @@ struct Machine {
   int64_t scriptExhaustedAt = 0;
   int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
 
-  // Time.
+  // Time and the random generator's seed.
   ClockState clock;
+  uint32_t randSeed = 0;
 
   // Display and presenting.
   std::unique_ptr<Display> display;
-  DisplayTraits traits{false, false, false};  // no display yet: nothing shown, virtual time
+  // No display yet: nothing shown, virtual time.
+  DisplayTraits traits{.realTime = false, .ownKeyboard = false, .showsFrames = false};
   int bells = 0;
   int64_t lastPresentMs = -1000;
   bool dirty = true;
@@ -101,12 +99,3 @@ void ResetMachine();
 // Set from signal handlers, so outside the machine; ResetMachine clears them.
 extern volatile std::sig_atomic_t breakSignal;      // SIGINT
 extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its number
-
-// The end of a program travels as this exception to the runtime, so that it
-// runs through one place: the end snapshot, the last look at the screen, the
-// exit code.
-struct ProgramEnd {
-  int code;
-  bool normal;                // Halt or the end of main
-  bool showsMessage = false;  // a runtime error's message stands on the screen
-};

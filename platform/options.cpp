@@ -156,8 +156,9 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   std::printf("Usage: %s [OPTION]...\n", info.name.c_str());
   std::printf("%s.\n\n", info.summary.c_str());
   std::printf(
-      "Without options the program runs in a window and talks only through the\n"
-      "keyboard and the screen. The options serve automation:\n");
+      "Without options the program runs in a window where a display server is\n"
+      "reachable, else in the terminal, and talks only through the keyboard and the\n"
+      "screen. The options serve automation:\n");
   for (const Option& o : kOptions) {
     if (o.name == "--display") {
       std::string help = "where the screen is shown:";
@@ -175,7 +176,8 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
       PrintOption(LeftColumn(o), o.help);
     }
   }
-  for (const ExtraOption& option : info.extraOptions) PrintOption("--" + option.name, option.help);
+  for (const ExtraOption& option : info.extraOptions)
+    PrintOption("--" + option.name + "=" + option.value, option.help);
   PrintOption(LeftColumn(kHelpOption), kHelpOption.help);
   PrintOption(LeftColumn(kVersionOption), kVersionOption.help);
   std::printf(
@@ -222,7 +224,7 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
     }
     bool known = false;
     for (const ExtraOption& option : info.extraOptions) {
-      if (name == "--" + option.name.substr(0, option.name.find('='))) {
+      if (name == "--" + option.name) {
         if (!hasValue) UsageError(info, "option " + name + " needs a value");
         M().programOptions[name.substr(2)] = value;
         known = true;

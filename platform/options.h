@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/display_table.h"
-#include "platform/runtime.h"
+#include "platform/program_info.h"
 
 struct StartRequest {
   std::string display;  // empty: the default choice

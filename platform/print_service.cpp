@@ -77,6 +77,7 @@ std::string StartPrintJob(PrintServiceJob& job, const std::string& title) {
   }
   job.fd = ends[1];
   job.process = pid;
+  job.running = true;
   job.name = "lp";
   return {};
 }
@@ -94,6 +95,7 @@ std::string FinishPrintJob(PrintServiceJob& job, std::string& message) {
   } while (done < 0 && errno == EINTR);
   const int waitError = errno;
   job.process = -1;
+  job.running = false;
   TakeMessages(job, message);
   if (done < 0) return std::string("lp: cannot be waited for: ") + std::strerror(waitError);
   if (WIFEXITED(status)) {

@@ -7,15 +7,16 @@
 #include <string>
 
 struct PrintServiceJob {
-  int fd = -1;       // where the job's bytes go; the caller closes it
-  std::string name;  // the job's printer in messages ("lp")
-  // The service's own: the process that takes the job (lp) and the file
-  // that keeps what it says; a file that keeps the bytes (the browser).
+  int fd = -1;           // where the job's bytes go; the caller closes it
+  std::string name;      // the job's printer in messages ("lp")
+  bool running = false;  // started and not yet finished
+  // The service's own: natively lp's process id and the file that keeps what
+  // lp says; in the browser the file that keeps the job's bytes.
   long process = -1;
   int messages = -1;
   std::string path;
 
-  bool Running() const { return process >= 0; }
+  bool Running() const { return running; }
 };
 
 // Starts a job titled title; empty when it runs, otherwise why it could not

@@ -1,4 +1,6 @@
 // The start of a program: options, the display, then the program's main.
+#include "platform/program_start.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,8 +46,8 @@ const DisplayKind* ChooseDisplay(const std::string& name) {
 const ExtraOption* OutputIntoScreen(const ProgramInfo& info, const DisplayKind& kind) {
   if (!kind.drawsOnTerminal || !isatty(STDOUT_FILENO)) return nullptr;
   for (const ExtraOption& option : info.extraOptions) {
-    const std::string name = option.name.substr(0, option.name.find('='));
-    if (option.dashIsStandardOutput && ProgramOptionGiven(name) && ProgramOption(name) == "-")
+    if (option.dashIsStandardOutput && ProgramOptionGiven(option.name) &&
+        ProgramOption(option.name) == "-")
       return &option;
   }
   return nullptr;
@@ -77,11 +79,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
     return 1;
   }
   if (const ExtraOption* option = OutputIntoScreen(info, *kind)) {
-    const std::string name = option->name.substr(0, option->name.find('='));
+    const char* name = option->name.c_str();
     std::fprintf(stderr,
                  "%s: --%s=- would write into the terminal's screen; redirect standard output "
                  "(%s --%s=- > list.txt)\n",
-                 info.name.c_str(), name.c_str(), info.name.c_str(), name.c_str());
+                 info.name.c_str(), name, info.name.c_str(), name);
     return 64;
   }
   std::string error;
@@ -98,7 +100,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
   try {
     PresentNow();
     main();
-    throw ProgramEnd{0, true};
+    throw ProgramEnd{.code = 0, .normal = true};
   } catch (const ProgramEnd& end) {
     code = end.code;
     try {

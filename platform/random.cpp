@@ -1,24 +1,24 @@
 #include "platform/random.h"
 
 #include "platform/clock.h"
-
-uint32_t RandSeed = 0;
+#include "platform/machine.h"
 
 namespace {
-void Step() {
-  RandSeed = RandSeed * 134775813u + 1u;
+uint32_t Step() {
+  uint32_t& seed = M().randSeed;
+  seed = seed * 134775813u + 1u;
+  return seed;
 }
 }  // namespace
 
 uint16_t Random(uint16_t n) {
-  Step();
+  const uint32_t seed = Step();
   if (n == 0) return 0;
-  return static_cast<uint16_t>((RandSeed >> 16) % n);
+  return static_cast<uint16_t>((seed >> 16) % n);
 }
 
 double Random() {
-  Step();
-  return static_cast<double>(RandSeed) / 4294967296.0;
+  return static_cast<double>(Step()) / 4294967296.0;
 }
 
 uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths) {
@@ -29,5 +29,5 @@ uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths) {
 
 void Randomize() {
   const TimeOfDay t = CurrentTimeOfDay();
-  RandSeed = ClockSeed(t.hours, t.minutes, t.seconds, t.hundredths);
+  M().randSeed = ClockSeed(t.hours, t.minutes, t.seconds, t.hundredths);
 }

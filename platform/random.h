@@ -1,10 +1,8 @@
-// The uniform random generator of the runtime: one 32-bit seed, 0 at start.
+// The uniform random generator of the runtime: one 32-bit seed, 0 at start,
+// kept in the machine's state.
 #pragma once
 
 #include <cstdint>
-
-// The seed itself; tests and the clock option set it directly.
-extern uint32_t RandSeed;
 
 // Steps the seed and returns its upper 16 bits modulo n (0 when n is 0).
 uint16_t Random(uint16_t n);
@@ -12,8 +10,8 @@ uint16_t Random(uint16_t n);
 // Steps the seed and returns seed / 2^32, in [0, 1).
 double Random();
 
-// Seeds from the clock: low 16 bits hours*256+minutes, high 16 bits
-// seconds*256+hundredths.
+// Seeds from the time of day (which --clock freezes): low 16 bits
+// hours*256+minutes, high 16 bits seconds*256+hundredths.
 void Randomize();
 
 // The seed that Randomize takes from a given time of day.

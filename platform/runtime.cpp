@@ -78,7 +78,7 @@ void FinishProgram(const ProgramEnd& end) {
   std::fprintf(stderr, "%s\n", message.c_str());
   if (!detail.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(detail.size()), detail.data());
-  throw ProgramEnd{code, false, true};
+  throw ProgramEnd{.code = code, .normal = false, .showsMessage = true};
 }
 
 void ShowStatus(std::string_view utf8) {

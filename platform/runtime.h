@@ -1,34 +1,10 @@
-// Program entry, ends and the automation options shared by every program.
+// How a program ends (Halt, a runtime error), what it tells the user beside
+// the screen, and the values of its own options.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-// An option a program adds to the common ones (for instance --printer=PATH).
-struct ExtraOption {
-  std::string name;  // without the leading dashes
-  std::string help;  // one line for --help
-  // The value "-" writes to standard output: refused at the start where the
-  // display draws on the terminal that standard output is.
-  bool dashIsStandardOutput = false;
-};
-
-struct ProgramInfo {
-  std::string name;     // "randtest"
-  std::string title;    // window title, UTF-8
-  std::string summary;  // one line for --help
-  std::vector<ExtraOption> extraOptions;
-  // A keyboard script that shows what --keys does in this program.
-  std::string keysExample = "{wait 3000}x";
-  // What else --help says of this program (lines end with "\n").
-  std::string helpNotes;
-};
-
-// Parses the options, opens the display, runs main and ends the process with
-// the program's exit code. Returns only for --help and --version.
-int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)());
 
 // Ends the program with this exit code (after the end-of-program snapshot).
 [[noreturn]] void Halt(int code);
@@ -50,6 +26,3 @@ void ShowStatus(std::string_view utf8);
 // The value of an extra option, or empty when it was not given.
 std::string ProgramOption(std::string_view name);
 bool ProgramOptionGiven(std::string_view name);
-
-// The directory the ".CHR" font files are read from.
-std::string FontDirectory();

@@ -57,8 +57,6 @@ class TerminalScreen {
 
   // The terminal's size; what it shows is unknown from now on.
   void Resize(int columns, int rows);
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
 
   // The terminal's contents are unknown (a resize, a resume, a picture drawn
   // over them): the next Update clears the terminal and draws everything.
@@ -66,8 +64,8 @@ class TerminalScreen {
   // Something else (a picture) moved the terminal's cursor.
   void CursorMovedElsewhere() { atColumn_ = atRow_ = -1; }
 
-  // Appends to out the bytes that make the terminal show grid (Columns() x
-  // Rows() cells, row by row) with the cursor as given, and remembers it as
+  // Appends to out the bytes that make the terminal show grid (the size of
+  // the last Resize, row by row) with the cursor as given, and remembers it as
   // shown.
   void Update(const std::vector<TermCell>& grid, const TermCursor& cursor, std::string& out);
 
@@ -93,6 +91,3 @@ class TerminalScreen {
   bool cursorKnown_ = false;
   TermCursor::Shape shape_ = TermCursor::Shape::Hidden;
 };
-
-// Writes code point cp as UTF-8.
-void AppendUtf8(char32_t cp, std::string& out);

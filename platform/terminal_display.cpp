@@ -66,7 +66,9 @@ class TerminalDisplay final : public Display {
 
   bool Open(std::string& error);
 
-  DisplayTraits Traits() const override { return {true, true, true, true}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = true, .ownKeyboard = true, .showsFrames = true, .showsStandardError = true};
+  }
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;

@@ -37,7 +37,9 @@ class WindowDisplay final : public Display {
 
   bool Open(std::string& error);
 
-  DisplayTraits Traits() const override { return {true, true, true}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = true, .ownKeyboard = true, .showsFrames = true};
+  }
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;

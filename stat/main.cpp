@@ -1,4 +1,4 @@
-#include "platform/runtime.h"
+#include "platform/program_start.h"
 #include "stat/edition.h"
 #include "stat/shell.h"
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The project's two everyday commands, each doing all the set-up first:
+# The project's everyday commands, each doing all the set-up first (the
+# Debian packages only when one is missing):
 #   tools/dev.sh run [randtest|randmono|parksim] [OPTIONS]   build and start a program
 #                                                            (parksim in build/parksim-run)
+#   tools/dev.sh check [CTEST OPTIONS]                       the fast loop: the plain build and
+#                                                            its tests (no browser edition,
+#                                                            fuzzing or sanitizers)
 #   tools/dev.sh test                                        build and run every test
 #   tools/dev.sh bench                                       build and run the benchmarks
 #   tools/dev.sh package                                     build the Debian package
@@ -12,7 +16,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-"$root/tools/install-deps.sh"
+# A quick look (one dpkg query) first; apt-get only when a package is missing.
+"$root/tools/install-deps.sh" --check >/dev/null || "$root/tools/install-deps.sh"
 
 configure() {  # configure DIR [cmake options]
   local dir="$1"; shift
@@ -65,6 +70,10 @@ case "$command" in
     fi
     exec "$root/build/bin/$program" "$@"
     ;;
+  check)
+    build "$root/build"
+    (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 900 "$@")
+    ;;
   test)
     build "$root/build"
     echo "== the browser edition"
@@ -114,7 +123,7 @@ case "$command" in
     esac
     ;;
   *)
-    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | test | bench | package | web" >&2
+    echo "usage: tools/dev.sh run [PROGRAM] [OPTIONS] | check [CTEST OPTIONS] | test | bench | package | web" >&2
     exit 2
     ;;
 esac

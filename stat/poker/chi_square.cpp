@@ -172,13 +172,9 @@ void ChiSquareScreen(PokerTestState& test) {
       return;
     }
     DrawPass(test);
-    HideCursor();
-    const uint8_t key = ReadCommandKey();
-    if (key == kEscapeKey || key == 'M') {
-      NormalCursor();
-      return;
-    }
-    if (key == 'V') {
+    const ResultKey key = ReadResultKey();
+    if (key == ResultKey::Back) return;
+    if (key == ResultKey::MoreThrows) {
       TextBackground(Green);
       TextColor(White);
       ShowBusyNotice(60, " Ich rechne ...", White);

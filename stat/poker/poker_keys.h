@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/standard.h"
+#include "toolkit/screen.h"
 
 inline constexpr uint8_t kEscapeKey = 27;
 
@@ -12,4 +13,20 @@ inline constexpr uint8_t kEscapeKey = 27;
 // given as 0, so that its scan code cannot pass for a letter (Right is 77, "M").
 inline uint8_t ReadCommandKey() {
   return UpCase(ReadCharKey());
+}
+
+// What a key on the result table or the chi-square screen asks for.
+enum class ResultKey { Back, MoreThrows, Other };
+
+// Reads that key with the cursor hidden: M or Esc go back to the menu (with
+// the normal cursor again), V simulates more throws; any other key only
+// redraws the screen.
+inline ResultKey ReadResultKey() {
+  HideCursor();
+  const uint8_t key = ReadCommandKey();
+  if (key == kEscapeKey || key == 'M') {
+    NormalCursor();
+    return ResultKey::Back;
+  }
+  return key == 'V' ? ResultKey::MoreThrows : ResultKey::Other;
 }

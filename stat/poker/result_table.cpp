@@ -85,13 +85,9 @@ void ResultTableScreen(PokerTestState& test) {
   test.tableDecimals = TableDecimalsFor(test.throwCount);
   for (;;) {
     DrawPass(test);
-    HideCursor();
-    const uint8_t key = ReadCommandKey();
-    if (key == kEscapeKey || key == 'M') {
-      NormalCursor();
-      return;
-    }
-    if (key == 'V') {
+    const ResultKey key = ReadResultKey();
+    if (key == ResultKey::Back) return;
+    if (key == ResultKey::MoreThrows) {
       TextBackground(Green);
       ShowBusyNotice(60, " Ich rechne ...");
       SimulateThrows(test);

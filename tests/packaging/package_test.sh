@@ -19,6 +19,9 @@ export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
+# Another apt-get or dpkg (an upgrade, a second checkout's test) may hold the
+# dpkg lock for a while: wait for it rather than fail at once.
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 [ "$(id -u)" -eq 0 ] || skip "installing the package needs root"
 if dpkg-query -W -f='${Status}' kolvarin 2>/dev/null | grep -q "ok installed"; then
@@ -37,7 +40,7 @@ cleanup() {
   local code=$?
   if [ "$installed" = 1 ] && dpkg-query -W -f='${Status}' kolvarin 2>/dev/null | grep -q "ok installed"; then
     echo "== removing the package after a failure"
-    apt-get remove -y -qq kolvarin </dev/null >/dev/null || dpkg --remove kolvarin || true
+    apt_get remove -y -qq kolvarin </dev/null >/dev/null || dpkg --remove kolvarin || true
   fi
   rm -rf "$work"
   exit "$code"
@@ -119,7 +122,7 @@ while read -r path; do
   if [ -e "$path" ] || [ -L "$path" ]; then echo "$path"; fi
 done <"$work/paths" >"$work/existing-before"
 installed=1
-apt-get install -y -qq --no-install-recommends "$deb" </dev/null >"$work/apt.log" 2>&1 ||
+apt_get install -y -qq --no-install-recommends "$deb" </dev/null >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log"; fail "apt-get install"; }
 dpkg-query -W -f='${Status} ${Version}\n' kolvarin | grep -q "install ok installed $version" ||
   fail "not installed"
@@ -193,7 +196,7 @@ done
 [ "$(man -w randtest)" = /usr/share/man/man1/randtest.1.gz ] || fail "man -w randtest"
 
 step "removing"
-apt-get remove -y -qq kolvarin </dev/null >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
+apt_get remove -y -qq kolvarin </dev/null >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 installed=0
 status="$(dpkg-query -W -f='${Status}' kolvarin 2>/dev/null || true)"
 case "$status" in

@@ -18,7 +18,7 @@
 
 #include "platform/random.h"
 #include "tests/park/park_reference.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -290,21 +290,21 @@ TEST(SimulateDay, DemandOfFortyAlwaysCountsAndZeroOnlyOnADrawOfZero) {
   // Monday 40 or more: always; Tuesday 0; Wednesday negative: never.
   const DemandTable table = TableOf({{0, 40, 0, -1, 10, 9, 0}, {0, 100, 0, -40, 10, 9, 0}});
   for (uint32_t seed : {0u, 1u, 0x12345678u, 0xFFFFFFFFu, SeedBefore(0xFFFFFFFFu)}) {
-    RandSeed = seed;
+    SeedRandom(seed);
     EXPECT_EQ(SimulateDay(1, table, 2), 2) << seed;
   }
-  RandSeed = SeedBefore(0);  // the first draw is exactly 0
+  SeedRandom(SeedBefore(0));  // the first draw is exactly 0
   EXPECT_EQ(SimulateDay(2, table, 1), 1);
-  RandSeed = SeedBefore(0);
+  SeedRandom(SeedBefore(0));
   EXPECT_EQ(SimulateDay(3, table, 1), 0);
-  RandSeed = SeedBefore(1);  // the smallest draw above 0
+  SeedRandom(SeedBefore(1));  // the smallest draw above 0
   EXPECT_EQ(SimulateDay(2, table, 1), 0);
   // 40 * u equal to the demand counts: a draw of exactly 1/4 against 10.
-  RandSeed = SeedBefore(1u << 30);
+  SeedRandom(SeedBefore(1u << 30));
   EXPECT_EQ(SimulateDay(4, table, 1), 1);
-  RandSeed = SeedBefore(1u << 30);
+  SeedRandom(SeedBefore(1u << 30));
   EXPECT_EQ(SimulateDay(5, table, 1), 0);
-  RandSeed = SeedBefore((1u << 30) + 1u);
+  SeedRandom(SeedBefore((1u << 30) + 1u));
   EXPECT_EQ(SimulateDay(4, table, 1), 0);
 }
 
@@ -315,12 +315,12 @@ TEST(SimulateDay, DrawsOncePerUserInRecordOrder) {
   for (int n : {0, 1, 17, 60}) {
     const ref::Table first(t.begin(), t.begin() + n);
     ref::Generator g{0xCAFEF00Du};
-    RandSeed = g.seed;
+    SeedRandom(g.seed);
     for (int round = 0; round < 20; ++round) {
       for (int day = 1; day <= 6; ++day) {
         EXPECT_EQ(SimulateDay(day, table, static_cast<int16_t>(n)), ref::Day(g, first, day))
             << "n " << n << " day " << day;
-        EXPECT_EQ(RandSeed, g.seed);
+        EXPECT_EQ(RandomSeed(), g.seed);
       }
     }
   }

@@ -19,8 +19,8 @@
 #include "platform/presentation.h"
 #include "platform/random.h"
 #include "tests/park/park_reference.h"
-#include "tests/platform/frame_counter.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/frame_counter.h"
+#include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string PrintToFile(uint32_t seed, const ref::Table& t) {
   const std::string dir = MakeTempDir();
   const std::string path = dir + "/list.txt";
   const DemandTable table = TableOf(t);
-  RandSeed = seed;
+  SeedRandom(seed);
   {
     PrinterJob job;
     OpenPrinter(job, path);
@@ -136,6 +136,7 @@ TEST(PrinterJob, AClientThatQuitIsAFaultNotASignal) {
       job.fd = ends[1];
       job.ownsFd = true;
       job.service.process = child;
+      job.service.running = true;
       job.name = "lp";
       try {
         PrinterWrite(job, "10 9 8\r\n");
@@ -154,15 +155,14 @@ TEST(PrinterJob, AClientThatQuitIsAFaultNotASignal) {
 int64_t AnimationTime(uint8_t choice, const std::string& keys, const ref::Table& t, uint32_t seed) {
   StartHeadless(keys);
   const DemandTable table = TableOf(t);
-  RandSeed = seed;
+  SeedRandom(seed);
   const int64_t start = ProgramTimeMs();
   try {
     AnimateYear(choice, table, static_cast<int16_t>(t.size()));
   } catch (const ProgramEnd& end) {
     ADD_FAILURE() << "ended with " << end.code << " (more keys read than expected)";
   }
-  EXPECT_TRUE(M().input.keys.empty() && M().scriptPos == M().script->steps.size())
-      << "fewer keys read than expected";
+  EXPECT_TRUE(KeysUsedUp()) << "fewer keys read than expected";
   return ProgramTimeMs() - start;
 }
 

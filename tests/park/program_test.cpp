@@ -14,7 +14,7 @@
 
 #include "platform/graphics.h"
 #include "tests/park/park_reference.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
-#include "tests/platform/frame_counter.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/frame_counter.h"
+#include "tests/support/headless.h"
 
 TEST(Console, StartsWithTheColoursOfTheCellUnderTheCursor) {
   StartHeadless();
@@ -202,7 +203,7 @@ TEST(Console, BellIsCountedNotPrinted) {
   Write(
       "a\x07"
       "b");
-  EXPECT_EQ(M().bells, 1);
+  EXPECT_EQ(BellsRung(), 1);
   EXPECT_EQ(RowText(1, 1, 2), "ab");
 }
 
@@ -216,6 +217,30 @@ TEST(Cp437, Utf8LiteralsBecomeCp437) {
   EXPECT_EQ(" Kolvarin mit Zufallszahlen - HAUPTMENÜ "_cp.size(), 40u);
   EXPECT_EQ(Cp437ToUtf8("Men\x81"), "Menü");
   EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+}
+
+TEST(Cp437, Utf8EncodingAtEveryLengthsEdgeDecodesBack) {
+  struct Case {
+    char32_t cp;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {U'\u007F', "\x7F"},
+      {U'\u0080', "\xC2\x80"},
+      {U'\u07FF', "\xDF\xBF"},
+      {U'\u0800', "\xE0\xA0\x80"},
+      {U'\uFFFD', "\xEF\xBF\xBD"},
+      {U'\U00010000', "\xF0\x90\x80\x80"},
+      {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendUtf8(c.cp, out);
+    EXPECT_EQ(out, c.bytes) << static_cast<uint32_t>(c.cp);
+    size_t i = 0;
+    EXPECT_EQ(DecodeUtf8(out, i), c.cp) << static_cast<uint32_t>(c.cp);
+    EXPECT_EQ(i, out.size());
+  }
 }
 
 TEST(Console, WritesThroughVideoMemoryAreShownByAKeyPressedLoop) {

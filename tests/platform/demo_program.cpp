@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/program_start.h"
 #include "platform/runtime.h"
 
 namespace {

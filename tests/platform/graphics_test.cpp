@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 
 namespace {
 void Open(Adapter adapter = Adapter::Vga) {
   StartHeadless();
-  M().adapter = adapter;
+  UseGraphicsAdapter(adapter);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
 }
@@ -155,12 +155,12 @@ TEST(Graphics, ClearDeviceAndModeSwitches) {
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetPixel(0, 0), 0);
   CloseGraph();
-  EXPECT_FALSE(M().graphicsOpen);
+  EXPECT_FALSE(GraphicsOpen());
 }
 
 TEST(Graphics, DrawingWithoutADeviceEndsTheProgram) {
   StartHeadless();
-  M().adapter = Adapter::None;
+  UseGraphicsAdapter(Adapter::None);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   EXPECT_LT(GraphResult(), 0);
@@ -184,12 +184,12 @@ TEST(Graphics, BitmapTextMetrics) {
 
 TEST(Graphics, MissingStrokedFontFallsBackToTheBitmapFontAtSizeOne) {
   Open();
-  M().fontDir = "/nonexistent";
+  UseFontDirectory("/nonexistent");
   SetTextStyle(TriplexFont, HorizDir, 4);
   EXPECT_EQ(TextWidth("ab"), 16);
   EXPECT_EQ(TextHeight("ab"), 8);
   OutTextXY(5, 6, "ab");
-  ASSERT_EQ(M().textLog.size(), 1u);
-  EXPECT_EQ(M().textLog[0].font, 0);
-  EXPECT_EQ(M().textLog[0].size, 1);
+  ASSERT_EQ(GraphicsTexts().size(), 1u);
+  EXPECT_EQ(GraphicsTexts()[0].font, 0);
+  EXPECT_EQ(GraphicsTexts()[0].size, 1);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/presentation.h"
 #include "platform/screenshot.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 
 namespace {
 

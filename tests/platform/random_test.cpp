@@ -3,43 +3,44 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/headless_session.h"
 
 TEST(Random, FirstDrawsFromSeedZero) {
-  RandSeed = 0;
+  SeedRandom(0);
   const int expected[] = {1, 7, 10, 7, 7, 8, 6, 4, 6, 7};
   for (int want : expected) EXPECT_EQ(Random(10) + 1, want);
 }
 
 TEST(Random, StepsTheSeedByTheLinearCongruence) {
-  RandSeed = 0;
+  SeedRandom(0);
   Random(2);
-  EXPECT_EQ(RandSeed, 1u);
+  EXPECT_EQ(RandomSeed(), 1u);
   Random(2);
-  EXPECT_EQ(RandSeed, 134775814u);
-  RandSeed = 0xFFFFFFFFu;
+  EXPECT_EQ(RandomSeed(), 134775814u);
+  SeedRandom(0xFFFFFFFFu);
   Random(0);
-  EXPECT_EQ(RandSeed, static_cast<uint32_t>(0xFFFFFFFFull * 134775813ull + 1ull));
+  EXPECT_EQ(RandomSeed(), static_cast<uint32_t>(0xFFFFFFFFull * 134775813ull + 1ull));
 }
 
 TEST(Random, ZeroRangeGivesZeroButStillSteps) {
-  RandSeed = 5;
+  SeedRandom(5);
   EXPECT_EQ(Random(0), 0);
-  EXPECT_NE(RandSeed, 5u);
+  EXPECT_NE(RandomSeed(), 5u);
 }
 
 TEST(Random, RealDrawIsSeedOverTwoToThe32) {
-  RandSeed = 0;
+  SeedRandom(0);
   EXPECT_DOUBLE_EQ(Random(), 1.0 / 4294967296.0);
-  RandSeed = 0x7FFFFFFF;
+  SeedRandom(0x7FFFFFFF);
   const double r = Random();
-  EXPECT_DOUBLE_EQ(r, static_cast<double>(RandSeed) / 4294967296.0);
+  EXPECT_DOUBLE_EQ(r, static_cast<double>(RandomSeed()) / 4294967296.0);
   EXPECT_LT(r, 1.0);
 }
 
 TEST(Random, UpperSixteenBitsModuloN) {
   // Independent computation of a few draws.
   uint32_t seed = 12345;
-  RandSeed = seed;
+  SeedRandom(seed);
   for (int i = 0; i < 100; ++i) {
     seed = seed * 134775813u + 1u;
     EXPECT_EQ(Random(37), (seed >> 16) % 37);
@@ -51,10 +52,10 @@ TEST(Random, ClockSeed) {
   EXPECT_EQ(ClockSeed(12, 34, 56, 78), ((56u * 256 + 78) << 16) | (12u * 256 + 34));
   FreezeClock(TimeOfDay{23, 59, 59, 99});
   Randomize();
-  EXPECT_EQ(RandSeed, ((59u * 256 + 99) << 16) | (23u * 256 + 59));
+  EXPECT_EQ(RandomSeed(), ((59u * 256 + 99) << 16) | (23u * 256 + 59));
   FreezeClock(TimeOfDay{0, 0, 0, 0});
   Randomize();
-  EXPECT_EQ(RandSeed, 0u);
+  EXPECT_EQ(RandomSeed(), 0u);
 }
 
 TEST(Clock, ParsesTimeOfDay) {

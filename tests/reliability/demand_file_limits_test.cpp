@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "park/demand.h"
-#include "platform/machine.h"
+#include "platform/program_end.h"
 #include "tests/support/run_program.h"
 
 namespace {

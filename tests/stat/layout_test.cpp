@@ -29,7 +29,7 @@
 #include "stat/runtest/runtest_state.h"
 #include "stat/runtest/single_experiments.h"
 #include "stat/title_screen.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 #include "toolkit/prompt.h"
 
 namespace {
@@ -62,8 +62,8 @@ struct DrawnText {
 // edge is seen too.
 DrawnText Redraw(const TextLogEntry& entry) {
   constexpr int kRoom = 100;
-  const int width = M().width + 2 * kRoom;
-  const int height = M().height + 2 * kRoom;
+  const int width = (GetMaxX() + 1) + 2 * kRoom;
+  const int height = (GetMaxY() + 1) + 2 * kRoom;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   Canvas canvas{pixels, width, height};
   FontDrawText(canvas, TextStyle{entry.font, entry.direction, entry.size}, entry.horiz, entry.vert,
@@ -126,8 +126,8 @@ Screen Capture() {
   Screen s;
   s.maxX = GetMaxX();
   s.maxY = GetMaxY();
-  s.pixels = M().framebuffer;
-  for (const TextLogEntry& entry : M().textLog) s.texts.push_back(Redraw(entry));
+  s.pixels.assign(GraphicsPixels().begin(), GraphicsPixels().end());
+  for (const TextLogEntry& entry : GraphicsTexts()) s.texts.push_back(Redraw(entry));
   return s;
 }
 
@@ -189,29 +189,20 @@ void ExpectTextsStandClear(const Screen& s, const IsMark& isMark = NoMarks) {
   }
 }
 
-int RunUntilItWaits(const std::function<void()>& screen) {
-  try {
-    screen();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
-}
-
 class Layout : public testing::TestWithParam<Adapter> {
  protected:
   void Start(const std::string& keys) {
     StartHeadless(keys);
-    M().fontDir = KOLVARIN_FONT_DIR;
-    M().adapter = GetParam();
-    RandSeed = 0;
+    UseFontDirectory(KOLVARIN_FONT_DIR);
+    UseGraphicsAdapter(GetParam());
+    SeedRandom(0);
     for (int font = 1; font <= 3; ++font)
       ASSERT_TRUE(StrokeFontAvailable(font, KOLVARIN_FONT_DIR)) << "font " << font;
   }
   // A screen runs until it waits for a key the script no longer has.
   Screen RunToItsPrompt(const std::function<void()>& screen) {
-    EXPECT_EQ(RunUntilItWaits(screen), 124);
-    EXPECT_TRUE(M().graphicsShown);
+    EXPECT_EQ(EndCode(screen), 124);
+    EXPECT_TRUE(GraphicsShown());
     return Capture();
   }
 };
@@ -220,7 +211,7 @@ TEST_P(Layout, TitleScreenTextsStandInTheCentrePanel) {
   Start("{wait 3000}z");
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  ASSERT_EQ(RunUntilItWaits([] { TitleScreen(); }), -1);
+  ASSERT_EQ(EndCode([] { TitleScreen(); }), -1);
   const Screen s = Capture();
   ASSERT_EQ(s.texts.size(), 4u);
   ExpectTextsStandClear(s);

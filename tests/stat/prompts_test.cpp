@@ -156,8 +156,8 @@ std::vector<ExpectedBar> ExpectedBars() {
 
 void OpenGraphics(Adapter adapter) {
   StartHeadless();
-  M().fontDir = KOLVARIN_FONT_DIR;
-  M().adapter = adapter;
+  UseFontDirectory(KOLVARIN_FONT_DIR);
+  UseGraphicsAdapter(adapter);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
 }
@@ -173,14 +173,14 @@ TEST(GraphicsBars, BarsAndTheirTexts) {
       const int maxY = GetMaxY();
       SetFillStyle(SolidFill, Blue);
       Bar(0, 0, GetMaxX(), maxY);
-      M().textLog.clear();
+      ForgetGraphicsTexts();
       SetTextStyle(DefaultFont, HorizDir, 1);  // the bar sets its own style
       SetTextJustify(CenterText, TopText);
       bar.draw();
 
-      ASSERT_EQ(M().textLog.size(), bar.pieces.size()) << bar.name;
+      ASSERT_EQ(GraphicsTexts().size(), bar.pieces.size()) << bar.name;
       for (size_t i = 0; i < bar.pieces.size(); ++i) {
-        const TextLogEntry& e = M().textLog[i];
+        const TextLogEntry& e = GraphicsTexts()[i];
         const BarPiece& p = bar.pieces[i];
         EXPECT_EQ(e.x, p.x) << bar.name << " piece " << i;
         EXPECT_EQ(e.y, bar.textY) << bar.name;

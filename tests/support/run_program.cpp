@@ -15,51 +15,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/cp437.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::u32string DecodeUtf8(const std::string& s) {
+std::u32string DecodeText(const std::string& s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int extra;
-    if (c < 0x80) {
-      cp = c;
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else {
-      cp = c & 0x07;
-      extra = 3;
-    }
-    for (int k = 1; k <= extra && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(DecodeUtf8(s, i).value_or(U'\uFFFD'));
   return out;
 }
 
-std::string EncodeUtf8(const std::u32string& s) {
+std::string EncodeText(const std::u32string& s) {
   std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  for (char32_t cp : s) AppendUtf8(cp, out);
   return out;
 }
 
@@ -95,7 +65,7 @@ void ReadPng(const std::string& path, Snapshot& snap) {
 
 std::string Snapshot::Text(int col, int row, int len) const {
   const std::u32string& r = rows.at(static_cast<size_t>(row - 1));
-  return EncodeUtf8(r.substr(static_cast<size_t>(col - 1), static_cast<size_t>(len)));
+  return EncodeText(r.substr(static_cast<size_t>(col - 1), static_cast<size_t>(len)));
 }
 
 std::vector<SnapText> Snapshot::TextsEqual(const std::string& utf8) const {
@@ -128,7 +98,7 @@ Snapshot ReadSnapshot(const std::string& txtPath) {
     snap.bells = std::stoi(line.substr(6));
     for (int r = 0; r < 25; ++r) {
       std::getline(in, line);
-      snap.rows.push_back(DecodeUtf8(line));
+      snap.rows.push_back(DecodeText(line));
     }
     for (int r = 0; r < 25; ++r) {
       std::getline(in, line);

@@ -171,7 +171,7 @@ TEST(ReadNumber, AsksAgainWithTheBellUntilTheNumberIsInRange) {
     const std::string label = std::to_string(c.low) + ".." + std::to_string(c.high) + " " + c.entry;
     EXPECT_EQ(code, -1) << label;
     EXPECT_EQ(value, c.accepted ? c.value : 20) << label;
-    EXPECT_EQ(M().bells, c.accepted ? 1 : 2) << label;
+    EXPECT_EQ(BellsRung(), c.accepted ? 1 : 2) << label;
     // The field: five cells from the remembered cursor, black on light grey,
     // emptied before each attempt.
     const std::string shown = c.accepted ? c.entry : "20";
@@ -185,5 +185,5 @@ TEST(ReadNumber, AsksAgainWithTheBellUntilTheNumberIsInRange) {
   RunWithKeys("5{Enter}{Enter}99999{Enter}12.5{Enter}500{Enter}",
               [&] { ReadNumber(value, 10, 10000); });
   EXPECT_EQ(value, 500);
-  EXPECT_EQ(M().bells, 5);
+  EXPECT_EQ(BellsRung(), 5);
 }

@@ -57,10 +57,10 @@ Layout LayoutOf(const std::vector<std::string>& items) {
 
 TEST(PopupMenu, MainMenuScreenCellByCell) {
   const MenuOutcome outcome = Menu("Runtest#Pokertest#Quit/Ende", "");
-  EXPECT_EQ(outcome.code, 124);          // waiting for a key when the script ran out
-  EXPECT_NE(M().cursorStart & 0x20, 0);  // hidden while the menu is shown
-  EXPECT_EQ(M().cursorStart, 34);
-  EXPECT_EQ(M().cursorEnd, 31);
+  EXPECT_EQ(outcome.code, 124);                        // waiting for a key when the script ran out
+  EXPECT_NE(ScreenCursorShape().startLine & 0x20, 0);  // hidden while the menu is shown
+  EXPECT_EQ(ScreenCursorShape().startLine, 34);
+  EXPECT_EQ(ScreenCursorShape().endLine, 31);
 
   const std::vector<std::string> items{" Runtest   ", " Pokertest ", " Quit/Ende "};
   for (int row = 1; row <= 25; ++row) {
@@ -199,8 +199,8 @@ TEST(PopupMenu, KeysChooseItems) {
     const MenuOutcome outcome = Menu(c.list, c.keys);
     EXPECT_EQ(outcome.code, -1) << c.list << " " << c.keys;
     EXPECT_EQ(outcome.choice, c.choice) << c.list << " " << c.keys;
-    EXPECT_EQ(M().cursorStart, 7) << c.keys;
-    EXPECT_EQ(M().cursorEnd, 8) << c.keys;
+    EXPECT_EQ(ScreenCursorShape().startLine, 7) << c.keys;
+    EXPECT_EQ(ScreenCursorShape().endLine, 8) << c.keys;
     if (c.list == four) {
       // Items stand in rows 9..12 from column 38; the bar starts there too.
       for (int k = 1; k <= 4; ++k)
@@ -214,8 +214,8 @@ TEST(PopupMenu, CursorShapeIsSetOnReturnWhateverItWas) {
     BiosSetCursorShape(11, 12);
     PopupMenu(0, 0, 0, 4, 4, 2, 0, 7, "a#b");
   });
-  EXPECT_EQ(M().cursorStart, 7);
-  EXPECT_EQ(M().cursorEnd, 8);
+  EXPECT_EQ(ScreenCursorShape().startLine, 7);
+  EXPECT_EQ(ScreenCursorShape().endLine, 8);
 }
 
 TEST(PopupMenu, OffsetsMoveTheMenu) {

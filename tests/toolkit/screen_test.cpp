@@ -19,10 +19,10 @@ struct Before {
   uint8_t attr;
 };
 Before Remember() {
-  return Before{M().cells, WhereX(), WhereY(), TextAttr()};
+  return Before{ScreenCells(), WhereX(), WhereY(), TextAttr()};
 }
 bool Unchanged(const Before& b) {
-  return SameCells(M().cells, b.cells) && WhereX() == b.x && WhereY() == b.y &&
+  return SameCells(ScreenCells(), b.cells) && WhereX() == b.x && WhereY() == b.y &&
          TextAttr() == b.attr;
 }
 
@@ -122,9 +122,9 @@ TEST(WriteAt, WritesOnlyWhenTheTextEndsBeforeColumn80) {
   // An empty text at (80, 1) writes nothing but sets colours and cursor.
   StartHeadless();
   FillPattern();
-  const TextMemory cells = M().cells;
+  const TextMemory cells = ScreenCells();
   WriteAt(80, 1, White, Green, "");
-  EXPECT_TRUE(SameCells(M().cells, cells));
+  EXPECT_TRUE(SameCells(ScreenCells(), cells));
   EXPECT_EQ(WhereX(), 80);
   EXPECT_EQ(WhereY(), 1);
   EXPECT_EQ(TextAttr(), 0x2F);
@@ -266,10 +266,10 @@ TEST(DrawBox, FramelessFillsEverythingAndRewritesTheCaption) {
 TEST(DrawBox, FrameColourWithoutBackgroundLeavesTheBorder) {
   StartHeadless();
   FillPattern();
-  const TextMemory before = M().cells;
+  const TextMemory before = ScreenCells();
   DrawBox(10, 5, 21, 9, White, -1, Yellow, Cyan, "", '.');
   const auto same = [&before](int col, int row) {
-    return M().cells[static_cast<size_t>((row - 1) * 80 + col - 1)].ch ==
+    return ScreenCells()[static_cast<size_t>((row - 1) * 80 + col - 1)].ch ==
                before[static_cast<size_t>((row - 1) * 80 + col - 1)].ch &&
            At(col, row) == 0x1F;
   };
@@ -327,7 +327,7 @@ TEST(ClearWorkArea, BlanksRows2To24Only) {
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(At(col, row), 0x70) << col << "," << row;
   }
   for (int col = 1; col <= 80; ++col) {
-    EXPECT_EQ(M().cells[static_cast<size_t>(col - 1)].ch,
+    EXPECT_EQ(ScreenCells()[static_cast<size_t>(col - 1)].ch,
               before.cells[static_cast<size_t>(col - 1)].ch);
     EXPECT_EQ(At(col, 1), 0x1F);
     EXPECT_EQ(At(col, 25), 0x1F);
@@ -339,17 +339,17 @@ TEST(ClearWorkArea, BlanksRows2To24Only) {
 TEST(Cursor, ShapesAndFlush) {
   StartHeadless();
   SetCursorShape(7, 8);
-  EXPECT_EQ(M().cursorStart, 7);
-  EXPECT_EQ(M().cursorEnd, 8);
+  EXPECT_EQ(ScreenCursorShape().startLine, 7);
+  EXPECT_EQ(ScreenCursorShape().endLine, 8);
   HideCursor();
-  EXPECT_NE(M().cursorStart & 0x20, 0);
+  EXPECT_NE(ScreenCursorShape().startLine & 0x20, 0);
   NormalCursor();
-  EXPECT_EQ(M().cursorStart, 11);
-  EXPECT_EQ(M().cursorEnd, 12);
+  EXPECT_EQ(ScreenCursorShape().startLine, 11);
+  EXPECT_EQ(ScreenCursorShape().endLine, 12);
 
   StartHeadless("ab");
   ASSERT_TRUE(KeyPressed());
   FlushKeyboard();
-  EXPECT_TRUE(M().input.keys.empty());
+  EXPECT_TRUE(!KeysQueued());
   EXPECT_EQ(ReadKey(), 'b');  // only the waiting key was dropped
 }

@@ -6,27 +6,22 @@
 #include <string>
 
 #include "platform/console.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 
 // Runs body on a fresh headless machine with the key script; returns the exit
 // code when the body ends the program (Halt, or 124 when it waits for a key
 // after the script), or -1 when it returns.
 inline int RunWithKeys(const std::string& script, const std::function<void()>& body) {
-  StartHeadless(script);
-  M().fontDir = KOLVARIN_FONT_DIR;
-  try {
-    body();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  StartHeadless(script, KOLVARIN_FONT_DIR);
+  return EndCode(body);
 }
 
 // Fills every cell with a letter pattern in white on blue, so that untouched
 // cells can be told from cleared ones.
 inline void FillPattern() {
-  for (size_t i = 0; i < M().cells.size(); ++i)
-    M().cells[i] = Cell{static_cast<uint8_t>('a' + i % 26), 0x1F};
+  TextMemory& cells = VideoMemory();
+  for (size_t i = 0; i < cells.size(); ++i)
+    cells[i] = Cell{static_cast<uint8_t>('a' + i % 26), 0x1F};
 }
 
 inline bool SameCells(const TextMemory& a, const TextMemory& b) {

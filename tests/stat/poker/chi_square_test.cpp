@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/console.h"
+#include "platform/headless_session.h"
 #include "platform/random.h"
 #include "stat/poker/poker_model.h"
 #include "tests/stat/poker/poker_reference.h"
@@ -13,7 +14,7 @@
 namespace {
 
 PokerTestState Simulated(GeneratorKind generator, int16_t n) {
-  RandSeed = 0;
+  SeedRandom(0);
   PokerTestState test;
   test.generator = generator;
   test.throwCount = n;

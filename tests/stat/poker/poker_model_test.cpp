@@ -6,6 +6,7 @@
 
 #include <numeric>
 
+#include "platform/headless_session.h"
 #include "platform/random.h"
 #include "tests/stat/poker/poker_reference.h"
 
@@ -57,7 +58,7 @@ TEST(PokerModel, SelfDefinedGeneratorFirstThrows) {
 }
 
 TEST(PokerModel, InternalGeneratorFromSeedZero) {
-  RandSeed = 0;
+  SeedRandom(0);
   PokerTestState test = FreshVisit(GeneratorKind::Internal, 1);
   const uint32_t ownBefore = static_cast<uint32_t>(test.ownSeed);
   ThrowDice(test);
@@ -69,7 +70,7 @@ TEST(PokerModel, InternalGeneratorFromSeedZero) {
   // Ten draws, and the own generator untouched.
   ref::Internal g;
   for (int i = 0; i < 10; ++i) g.Next(10);
-  EXPECT_EQ(RandSeed, g.seed);
+  EXPECT_EQ(RandomSeed(), g.seed);
   EXPECT_EQ(static_cast<uint32_t>(test.ownSeed), ownBefore);
 }
 
@@ -102,7 +103,7 @@ TEST(PokerModel, FirstSimulationCounts) {
       {GeneratorKind::Internal, 1000, {289, 518, 120, 63, 8, 2, 0}},
   };
   for (const Case& c : cases) {
-    RandSeed = 0;
+    SeedRandom(0);
     PokerTestState test = FreshVisit(c.generator, c.n);
     SimulateThrows(test);
     EXPECT_EQ(ClassCounts(test), c.counts) << "N = " << c.n;
@@ -111,7 +112,7 @@ TEST(PokerModel, FirstSimulationCounts) {
 }
 
 TEST(PokerModel, SimulationReplacesTheCountsAndContinuesBothSequences) {
-  RandSeed = 0;
+  SeedRandom(0);
   PokerTestState test = FreshVisit(GeneratorKind::Internal, 777);
   ref::Internal internal;
   ref::Own own;

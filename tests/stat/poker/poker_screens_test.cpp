@@ -11,7 +11,7 @@
 #include "stat/poker/frequency_diagram.h"
 #include "stat/poker/result_table.h"
 #include "stat/poker/text_tables.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 
 namespace {
 

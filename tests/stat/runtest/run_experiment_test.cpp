@@ -9,8 +9,8 @@
 
 #include "platform/console.h"
 #include "platform/random.h"
-#include "tests/platform/headless_machine.h"
 #include "tests/stat/runtest/coin_model.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -68,13 +68,13 @@ TEST(RunExperiment, EdgeCasesOfForcedSeries) {
   };
   for (const Case& c : cases) {
     const uint32_t seed = SeedFor(c.tosses);
-    RandSeed = seed;
+    SeedRandom(seed);
     int16_t row = 7;
     const RunResult r = RunExperiment(static_cast<int16_t>(c.tosses.size()), false, row);
     EXPECT_EQ(r.runs, c.runs) << c.name;
     EXPECT_EQ(r.longRuns, c.longRuns) << c.name;
     EXPECT_EQ(r.longestRun, c.longest) << c.name;
-    EXPECT_EQ(RandSeed, SeedAfter(seed, static_cast<int>(c.tosses.size())))
+    EXPECT_EQ(RandomSeed(), SeedAfter(seed, static_cast<int>(c.tosses.size())))
         << c.name << ": exactly one draw a toss";
     EXPECT_EQ(row, 7) << c.name << ": a silent experiment leaves the row alone";
   }
@@ -82,13 +82,13 @@ TEST(RunExperiment, EdgeCasesOfForcedSeries) {
 
 TEST(RunExperiment, NoTossesDrawNothing) {
   for (const int16_t count : {int16_t{0}, int16_t{-1}, int16_t{-50}}) {
-    RandSeed = 12345;
+    SeedRandom(12345);
     int16_t row = 0;
     const RunResult r = RunExperiment(count, false, row);
     EXPECT_EQ(r.runs, 0);
     EXPECT_EQ(r.longRuns, 0);
     EXPECT_EQ(r.longestRun, 0);
-    EXPECT_EQ(RandSeed, 12345u);
+    EXPECT_EQ(RandomSeed(), 12345u);
   }
 }
 
@@ -99,13 +99,13 @@ TEST(RunExperiment, CountsTheDrawsOfManySeeds) {
     const int tosses = i % 3 == 0 ? 50 : 1 + i % 120;
     Lcg g{seed};
     const Series expected = Draw(g, tosses);
-    RandSeed = seed;
+    SeedRandom(seed);
     int16_t row = 0;
     const RunResult r = RunExperiment(static_cast<int16_t>(tosses), false, row);
     ASSERT_EQ(r.runs, expected.runs) << "seed " << seed << ", " << tosses << " tosses";
     ASSERT_EQ(r.longRuns, expected.longRuns) << "seed " << seed;
     ASSERT_EQ(r.longestRun, expected.longest) << "seed " << seed;
-    ASSERT_EQ(RandSeed, g.seed);
+    ASSERT_EQ(RandomSeed(), g.seed);
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(PrintedExperiment, FiftyTossesThenTheSummaryOnTheRow) {
   const uint32_t seed = 987654321u;
   Lcg g{seed};
   const Series expected = Draw(g);
-  RandSeed = seed;
+  SeedRandom(seed);
   int16_t row = 18;
   const RunResult r = RunExperiment(50, true, row);
   EXPECT_EQ(row, 20);
@@ -228,7 +228,7 @@ TEST_F(PrintedExperiment, FiftyTossesThenTheSummaryOnTheRow) {
 TEST_F(PrintedExperiment, RowsTwoToTwentyThenANewPage) {
   const uint32_t seed = 4242u;
   Lcg g{seed};
-  RandSeed = seed;
+  SeedRandom(seed);
   int16_t row = 0;
   std::vector<std::string> shown;
   for (int k = 1; k <= 10; ++k) {
@@ -264,7 +264,7 @@ TEST_F(PrintedExperiment, ShortAndLongSeries) {
   const uint32_t seed = 77u;
   Lcg g{seed};
   const Series thirty = Draw(g, 30);
-  RandSeed = seed;
+  SeedRandom(seed);
   int16_t row = 4;
   RunExperiment(30, true, row);
   EXPECT_EQ(row, 6);
@@ -275,7 +275,7 @@ TEST_F(PrintedExperiment, ShortAndLongSeries) {
   Lcg h{seed};
   const Series sixty = Draw(h, 60);
   const Series first50 = Count(std::vector<int>(sixty.tosses.begin(), sixty.tosses.begin() + 50));
-  RandSeed = seed;
+  SeedRandom(seed);
   RunExperiment(60, true, row);
   EXPECT_EQ(row, 8);
   const std::string d = Digits(sixty);
@@ -283,13 +283,13 @@ TEST_F(PrintedExperiment, ShortAndLongSeries) {
   EXPECT_EQ(RowText(8, 2, static_cast<int>(line.size())), line);
 
   // No tosses: the row advances and the cursor stands at its start.
-  RandSeed = seed;
+  SeedRandom(seed);
   RunExperiment(0, true, row);
   EXPECT_EQ(row, 10);
   EXPECT_EQ(WhereX(), 2);
   EXPECT_EQ(WhereY(), 10);
   EXPECT_EQ(RowText(10), std::string(80, '#'));
-  EXPECT_EQ(RandSeed, seed);
+  EXPECT_EQ(RandomSeed(), seed);
 }
 
 }  // namespace

@@ -10,39 +10,22 @@
 #include "stat/runtest/many_experiments.h"
 #include "stat/runtest/runtest_state.h"
 #include "stat/runtest/single_experiments.h"
-#include "tests/platform/headless_machine.h"
+#include "tests/support/headless.h"
 
 namespace {
-
-// Keys already typed when the screen starts.
-void Type(const std::string& keys) {
-  for (char c : keys) M().input.keys.push_back(static_cast<uint8_t>(c));
-}
-
-// Runs a screen; returns the exit code it ended the program with, or -1 when
-// it returned.
-template <typename Screen>
-int Outcome(Screen screen) {
-  try {
-    screen();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
-}
 
 TEST(Explanation, OnlyAKeyPressedAfterTheDrawingClosesIt) {
   // A waiting key is discarded; with no further key the script runs out.
   StartHeadless("");
-  Type("a");
-  EXPECT_EQ(Outcome([] { ShowRunTestExplanation(); }), 124);
+  TypeKeys("a");
+  EXPECT_EQ(EndCode([] { ShowRunTestExplanation(); }), 124);
 
   // The key that closes it is not passed on, an extended key as well.
   for (const char* script : {"x", "{F1}", "{Esc}"}) {
     StartHeadless(script);
-    Type("a");
-    EXPECT_EQ(Outcome([] { ShowRunTestExplanation(); }), -1) << script;
-    EXPECT_TRUE(M().input.keys.empty()) << script;
+    TypeKeys("a");
+    EXPECT_EQ(EndCode([] { ShowRunTestExplanation(); }), -1) << script;
+    EXPECT_TRUE(!KeysQueued()) << script;
   }
 }
 
@@ -50,15 +33,15 @@ TEST(SingleExperiments, OnlyEnterTypedAfterTheChartClosesIt) {
   RunTestState state;
   // "E" ends the series at once; the Enter typed before the chart is dropped.
   StartHeadless("");
-  Type("E\r");
-  EXPECT_EQ(Outcome([&] { SingleExperiments(state); }), 124);
+  TypeKeys("E\r");
+  EXPECT_EQ(EndCode([&] { SingleExperiments(state); }), 124);
 
   StartHeadless("xy{Enter}");
-  Type("e");
-  EXPECT_EQ(Outcome([&] { SingleExperiments(state); }), -1);
-  EXPECT_FALSE(M().graphicsShown);
-  EXPECT_EQ(M().cursorStart, 11);
-  EXPECT_EQ(M().cursorEnd, 12);
+  TypeKeys("e");
+  EXPECT_EQ(EndCode([&] { SingleExperiments(state); }), -1);
+  EXPECT_FALSE(GraphicsShown());
+  EXPECT_EQ(ScreenCursorShape().startLine, 11);
+  EXPECT_EQ(ScreenCursorShape().endLine, 12);
   EXPECT_EQ(state.experimentCount, 1);
   EXPECT_EQ(state.maxY, 479);
 }
@@ -66,26 +49,26 @@ TEST(SingleExperiments, OnlyEnterTypedAfterTheChartClosesIt) {
 TEST(ManyExperiments, KeysTypedBeforeThePromptAreDropped) {
   RunTestState state;
   StartHeadless("");
-  Type("10\rm");
-  EXPECT_EQ(Outcome([&] { ManyExperimentsScreen(state); }), 124);
+  TypeKeys("10\rm");
+  EXPECT_EQ(EndCode([&] { ManyExperimentsScreen(state); }), 124);
   EXPECT_EQ(state.batchSize, 10);
 
   StartHeadless("{Right}{Enter}xM");
-  Type("25\rm");
-  EXPECT_EQ(Outcome([&] { ManyExperimentsScreen(state); }), -1);
+  TypeKeys("25\rm");
+  EXPECT_EQ(EndCode([&] { ManyExperimentsScreen(state); }), -1);
   EXPECT_EQ(state.batchSize, 25);
-  EXPECT_FALSE(M().graphicsShown);
+  EXPECT_FALSE(GraphicsShown());
 }
 
 TEST(LawOfLargeNumbers, KeysTypedBeforeThePromptAreDropped) {
   RunTestState state;
   StartHeadless("");
-  Type("m");
-  EXPECT_EQ(Outcome([&] { LawOfLargeNumbersChart(state); }), 124);
+  TypeKeys("m");
+  EXPECT_EQ(EndCode([&] { LawOfLargeNumbersChart(state); }), 124);
 
   StartHeadless("{Left}{Enter}q{Esc}");
-  EXPECT_EQ(Outcome([&] { LawOfLargeNumbersChart(state); }), -1);
-  EXPECT_FALSE(M().graphicsShown);
+  EXPECT_EQ(EndCode([&] { LawOfLargeNumbersChart(state); }), -1);
+  EXPECT_FALSE(GraphicsShown());
 }
 
 // The histogram on its own, on a 640 x 480 screen.
@@ -122,7 +105,7 @@ TEST_F(Histogram, WithoutCountsFrom15To33ThereAreNoBarsAndNoTick) {
   EXPECT_EQ(GetPixel(53, 330), Blue);
   EXPECT_EQ(GetPixel(53, 329), 0);
   EXPECT_EQ(CountPixels(Blue, 0, 0, 52, 360), 0);
-  for (const TextLogEntry& t : M().textLog) EXPECT_NE(t.vert, CenterText) << t.text;
+  for (const TextLogEntry& t : GraphicsTexts()) EXPECT_NE(t.vert, CenterText) << t.text;
 }
 
 TEST_F(Histogram, BarsBeyond33AreScaledAlikeAndCutOffAtTheTop) {

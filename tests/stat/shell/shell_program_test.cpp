@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "tests/platform/headless_machine.h"
 #include "tests/stat/shell/title_lines.h"
+#include "tests/support/headless.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::string Repeat(const std::string& s, int n) {
 // font metrics.
 std::pair<int, int> TitleTextSize(const std::string& text, int size) {
   StartHeadless();
-  M().fontDir = BinDir();
+  UseFontDirectory(BinDir());
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   SetTextStyle(SmallFont, HorizDir, size);

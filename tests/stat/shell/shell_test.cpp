@@ -17,8 +17,8 @@
 #include "stat/poker/poker_menu.h"
 #include "stat/runtest/runtest_menu.h"
 #include "stat/title_screen.h"
-#include "tests/platform/headless_machine.h"
 #include "tests/stat/shell/title_lines.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ bool WorkAreaBlank() {
 
 // What a test's screens might leave behind when they return.
 void VisitTest(char test) {
-  visits.push_back(
-      Visit{test, !M().graphicsShown, WorkAreaBlank(), RowText(1, 20, 40) == kCaption});
+  visits.push_back(Visit{test, !GraphicsShown(), WorkAreaBlank(), RowText(1, 20, 40) == kCaption});
   TextColor(Yellow);
   TextBackground(Blue);
   ClrScr();
@@ -60,15 +59,8 @@ void VisitTest(char test) {
 
 int RunShell(const std::string& keys) {
   visits.clear();
-  StartHeadless(keys);
-  RandSeed = 0;
-  M().fontDir = KOLVARIN_FONT_DIR;
-  try {
-    StatProgramMain();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  StartHeadless(keys, KOLVARIN_FONT_DIR);
+  return EndCode(StatProgramMain);
 }
 
 // The main menu as it waits for a key, with item `selected` highlighted.
@@ -94,7 +86,7 @@ void ExpectMainMenu(int selected, const std::string& label) {
   EXPECT_EQ(At(47, 13), 0x08);
   EXPECT_EQ(Ch(10, 10), ' ');  // the work area around the menu is blank
   EXPECT_EQ(At(10, 10), 0x70);
-  EXPECT_NE(M().cursorStart & 0x20, 0) << label;
+  EXPECT_NE(ScreenCursorShape().startLine & 0x20, 0) << label;
 }
 
 // After the title screen: animation done, texts shown, this key ends it. The
@@ -152,9 +144,9 @@ TEST(MainMenu, DispatchesByArrowsEnterAndHotLetters) {
         ASSERT_EQ(RowText(row), std::string(80, ' ')) << c.keys << " row " << row;
         for (int col = 1; col <= 80; ++col) ASSERT_EQ(At(col, row), 0x0F) << c.keys;
       }
-      EXPECT_EQ(M().cursorStart, 7);
-      EXPECT_EQ(M().cursorEnd, 8);
-      EXPECT_FALSE(M().graphicsShown);
+      EXPECT_EQ(ScreenCursorShape().startLine, 7);
+      EXPECT_EQ(ScreenCursorShape().endLine, 8);
+      EXPECT_FALSE(GraphicsShown());
     }
   }
 }
@@ -192,7 +184,8 @@ std::vector<int> MatchingLineCounts(const std::vector<uint8_t>& picture) {
   const auto same = [&](int y, int from, int to) {
     if (from > to) return true;
     const size_t at = static_cast<size_t>(y * width + from);
-    return std::memcmp(&M().framebuffer[at], &picture[at], static_cast<size_t>(to - from + 1)) == 0;
+    return std::memcmp(&GraphicsPixels()[at], &picture[at], static_cast<size_t>(to - from + 1)) ==
+           0;
   };
   std::vector<int> matches;
   ClearDevice();
@@ -219,18 +212,11 @@ std::vector<int> MatchingLineCounts(const std::vector<uint8_t>& picture) {
 }
 
 int OpenAndShowTitle(const std::string& keys, Adapter adapter = Adapter::Vga) {
-  StartHeadless(keys);
-  RandSeed = 0;  // as at the start of the program
-  M().fontDir = KOLVARIN_FONT_DIR;
-  M().adapter = adapter;
+  StartHeadless(keys, KOLVARIN_FONT_DIR);  // the seed 0, as at the start of the program
+  UseGraphicsAdapter(adapter);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  try {
-    TitleScreen();
-  } catch (const ProgramEnd& end) {
-    return end.code;
-  }
-  return -1;
+  return EndCode(TitleScreen);
 }
 
 }  // namespace
@@ -241,7 +227,7 @@ TEST(TitleScreen, FiveHundredLinesFromSeedZeroThenTheTexts) {
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'z');
 
-  const std::vector<uint8_t> picture = M().framebuffer;
+  const std::vector<uint8_t> picture(GraphicsPixels().begin(), GraphicsPixels().end());
   const Panel panel = CentrePanel(639, 479);
   EXPECT_EQ(panel.left, 159);
   EXPECT_EQ(panel.bottom, 357);
@@ -271,12 +257,12 @@ TEST(TitleScreen, FiveHundredLinesFromSeedZeroThenTheTexts) {
 TEST(TitleScreen, AKeyEndsTheAnimationAndIsDiscarded) {
   // z arrives a second into the animation; y half a second after it.
   ASSERT_EQ(OpenAndShowTitle("{wait 1000}z{wait 500}y"), -1);
-  EXPECT_EQ(M().textLog.size(), 4u);
+  EXPECT_EQ(GraphicsTexts().size(), 4u);
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'y');  // z was dropped
   EXPECT_FALSE(KeyPressed());
 
-  const std::vector<uint8_t> picture = M().framebuffer;
+  const std::vector<uint8_t> picture(GraphicsPixels().begin(), GraphicsPixels().end());
   const std::vector<int> matches = MatchingLineCounts(picture);
   ASSERT_EQ(matches.size(), 1u);
   const int lines = matches[0];
@@ -296,7 +282,7 @@ TEST(TitleScreen, TextsOnA640x350Screen) {
   // The panel is black right up to its edges, except for the texts.
   for (const auto& [x, y] : {std::pair{159, 87}, std::pair{477, 261}, std::pair{159, 261}})
     EXPECT_EQ(GetPixel(x, y), Black);
-  ASSERT_EQ(M().textLog.size(), 4u);
+  ASSERT_EQ(GraphicsTexts().size(), 4u);
   SetTextStyle(SmallFont, HorizDir, 7);
   const struct {
     int x, y;
@@ -305,7 +291,7 @@ TEST(TitleScreen, TextsOnA640x350Screen) {
                   {183, 207},                                       // Round(69 * 3.0)
                   {183, 221}};                                      // Round(69 * 3.2)
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(M().textLog[i].x, expected[i].x) << i;
-    EXPECT_EQ(M().textLog[i].y, expected[i].y) << i;
+    EXPECT_EQ(GraphicsTexts()[i].x, expected[i].x) << i;
+    EXPECT_EQ(GraphicsTexts()[i].y, expected[i].y) << i;
   }
 }

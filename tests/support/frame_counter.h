@@ -6,14 +6,15 @@
 #include <memory>
 #include <thread>
 
-#include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/machine.h"
+#include "platform/headless_session.h"
 
 class FrameCounter final : public Display {
  public:
   int frames = 0;
-  DisplayTraits Traits() const override { return {true, false, true}; }
+  DisplayTraits Traits() const override {
+    return {.realTime = true, .ownKeyboard = false, .showsFrames = true};
+  }
   void Present(const Frame&) override { ++frames; }
   void WaitEvents(int timeoutMs, InputEvents&) override {
     if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
@@ -25,8 +26,6 @@ class FrameCounter final : public Display {
 inline const FrameCounter& UseFrameCounter() {
   auto display = std::make_unique<FrameCounter>();
   const FrameCounter& counter = *display;
-  M().display = std::move(display);
-  M().traits = M().display->Traits();
-  UseVirtualTime(false);
+  UseDisplay(std::move(display));
   return counter;
 }
