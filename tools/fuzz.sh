@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time on
-# its seed corpus; fails on any crash, leak, sanitizer report or hang.
+# Builds the libFuzzer targets with clang and runs each for its share of the
+# fuzz time on its seed corpus; fails on any crash, leak, sanitizer report or
+# hang. KOLVARIN_FUZZ_TOTAL_SECONDS is the time of all targets together (60);
+# KOLVARIN_FUZZ_SECONDS, if set, gives every target that time instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${KOLVARIN_FUZZ_SECONDS:-30}"
+total="${KOLVARIN_FUZZ_TOTAL_SECONDS:-60}"
 build="$root/build-fuzz"
+# Each target with its share of the time.
+shares=(
+  demand_file_fuzz:1
+  keyscript_fuzz:1
+  terminal_keys_fuzz:1
+  browser_keys_fuzz:1
+)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKOLVARIN_FUZZ=ON -DKOLVARIN_SANITIZE=ON -DKOLVARIN_TESTS=OFF -DKOLVARIN_BENCHMARKS=OFF >/dev/null
 targets=()
-for src in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "${src%.cpp}")"); done
+parts=0
+for entry in "${shares[@]}"; do targets+=("${entry%%:*}"); parts=$((parts + ${entry##*:})); done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 status=0
-for target in "${targets[@]}"; do
+for entry in "${shares[@]}"; do
+  target="${entry%%:*}"
+  seconds="${KOLVARIN_FUZZ_SECONDS:-$((total * ${entry##*:} / parts))}"
+  [ "$seconds" -ge 1 ] || seconds=1
   corpus_name="${target%_fuzz}"
   seeds="$root/fuzz/corpus/$corpus_name"
   work="$(mktemp -d)"
