@@ -151,24 +151,12 @@ void BrowserDisplay::TakeEvents(InputEvents& input) {
   for (;;) {
     const int mods = kolvarin_browser_next_key(key, sizeof key, code, sizeof code);
     if (mods < 0) break;
-    const BrowserKey translated = TranslateBrowserKey(
+    const pc::NeutralKey press = BrowserNeutralKey(
         {key, code, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
-    switch (translated.action) {
-      case BrowserKey::Action::Keys:
-        for (uint8_t c : translated.codes) input.Key(c);
-        break;
-      case BrowserKey::Action::Break:
-        input.breakRequested = true;
-        break;
-      case BrowserKey::Action::FullScreen:
-        kolvarin_browser_full_screen();
-        break;
-      case BrowserKey::Action::Screenshot:
-        kolvarin_browser_save_picture();
-        break;
-      case BrowserKey::Action::Ignore:
-        break;
-    }
+    const pc::KeyAction command =
+        pc::DeliverKey(pc::TranslateKey(press), {.fullScreen = true, .screenshot = true}, input);
+    if (command == pc::KeyAction::FullScreen) kolvarin_browser_full_screen();
+    if (command == pc::KeyAction::Screenshot) kolvarin_browser_save_picture();
   }
   if (kolvarin_browser_close_requested() != 0) input.closeRequested = true;
 }

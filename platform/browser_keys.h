@@ -1,12 +1,11 @@
 // The browser page's keyboard: a KeyboardEvent (its key and code values and
-// modifiers) as the keys a PC keyboard gives, or one of the page's own
-// commands. The same translation as the window's, on the browser's names of
-// the keys; pure, so it is tested without a browser.
+// modifiers) in the translator's neutral terms (pc_key_translation.h), by a
+// table of the browser's key names. Pure, so it is tested without a browser.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "platform/pc_key_translation.h"
 
 struct BrowserKeyEvent {
   std::string_view key;   // KeyboardEvent.key: "a", "Ä", "Enter", "ArrowUp", "F1"
@@ -19,10 +18,4 @@ struct BrowserKeyEvent {
   bool altGraph = false;
 };
 
-struct BrowserKey {
-  enum class Action { Ignore, Keys, Break, FullScreen, Screenshot };
-  Action action = Action::Ignore;
-  std::vector<uint8_t> codes;  // Keys: a character, or 0 and a scan code
-};
-
-BrowserKey TranslateBrowserKey(const BrowserKeyEvent& event);
+pc::NeutralKey BrowserNeutralKey(const BrowserKeyEvent& event);

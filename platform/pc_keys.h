@@ -20,6 +20,7 @@ inline constexpr uint8_t kCtrlBackspace = 127;
 inline constexpr uint8_t kCtrlC = 3;
 
 // Scan codes of the plain cursor and function keys.
+inline constexpr uint8_t kCtrlTwo = 3;  // Ctrl+2, Ctrl+@: 0 and 3
 inline constexpr uint8_t kShiftTab = 15;
 inline constexpr uint8_t kF1 = 59;  // F1..F10 are 59..68
 inline constexpr uint8_t kHome = 71;
@@ -92,6 +93,7 @@ struct Modifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool altGraph = false;  // AltGr; no Alt for the PC's codes (see pc_key_translation.h)
 };
 
 // The scan code of a cursor or function key with modifiers (Alt before Ctrl
@@ -122,6 +124,20 @@ constexpr uint8_t CtrlLetter(char letter) {
   const char lower =
       letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
   return static_cast<uint8_t>(lower - 'a' + 1);
+}
+
+// Whether a scan code after a 0 is one a PC key gives: the cursor and
+// function keys in every form, Alt with a letter, digit, - or =, Shift+Tab and
+// Ctrl+2.
+constexpr bool IsScanCode(uint8_t code) {
+  if (code == kCtrlTwo || code == kShiftTab) return true;
+  if (code >= kAltDigitOne && code <= kAltEquals) return true;
+  for (uint8_t letter : kLetterScanCodes)
+    if (letter == code) return true;
+  for (const ExtendedCodes& codes : kExtendedKeys)
+    if (codes.plain == code || codes.shift == code || codes.ctrl == code || codes.alt == code)
+      return true;
+  return false;
 }
 
 }  // namespace pc

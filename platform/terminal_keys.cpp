@@ -1,10 +1,11 @@
 #include "platform/terminal_keys.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/pc_key_translation.h"
 
 namespace {
 
@@ -106,8 +107,70 @@ std::optional<pc::Key> LowerArrow(char final) {
   return LetterKey(static_cast<char>(final - 'a' + 'A'));
 }
 
+// The terminal carries out none of the displays' own commands: their keys
+// give their PC codes.
+constexpr pc::DisplayCommands kTerminalCommands{};
+
+void Deliver(const pc::NeutralKey& press, InputEvents& input) {
+  pc::DeliverKey(pc::TranslateKey(press), kTerminalCommands, input);
+}
+pc::NeutralKey Press(pc::KeyName name, char32_t character, pc::Modifiers mods) {
+  pc::NeutralKey press;
+  press.name = name;
+  press.character = character;
+  press.mods = mods;
+  return press;
+}
+void Named(InputEvents& input, pc::KeyName name, pc::Modifiers mods = {}) {
+  Deliver(Press(name, 0, mods), input);
+}
 void Extended(InputEvents& input, pc::Key key, pc::Modifiers mods) {
-  input.ExtendedKey(pc::ScanCode(key, mods));
+  Named(input, pc::NameOf(key), mods);
+}
+void Character(InputEvents& input, char32_t c, pc::Modifiers mods = {}) {
+  Deliver(Press(pc::KeyName::Character, c, mods), input);
+}
+
+// Esc before a printable key: Alt with it; where the PC gives no code for
+// that, the key alone (Esc typed quickly before it is dropped as well).
+void AltCharacter(InputEvents& input, char c) {
+  const auto character = static_cast<unsigned char>(c);
+  pc::TranslatedKey key = pc::TranslateKey(Press(pc::KeyName::Character, character, {.alt = true}));
+  if (key.action == pc::KeyAction::Ignore)
+    key = pc::TranslateKey(Press(pc::KeyName::Character, character, {}));
+  pc::DeliverKey(key, kTerminalCommands, input);
+}
+
+// The control bytes that stand for a named key. Ctrl+J (10) is also what
+// terminals send for Ctrl+Enter; Backspace comes as either 8 or 127.
+struct ControlKey {
+  unsigned char byte;
+  pc::KeyName name;
+  bool ctrl;
+};
+constexpr std::array<ControlKey, 5> kControlKeys{{
+    {0x08, pc::KeyName::Backspace, false},
+    {0x09, pc::KeyName::Tab, false},
+    {0x0A, pc::KeyName::Enter, true},
+    {0x0D, pc::KeyName::Enter, false},
+    {0x7F, pc::KeyName::Backspace, false},
+}};
+
+// A byte below 0x20 or 127 other than Esc: a named key, Ctrl with a letter
+// (Ctrl+C among them, the break), or the control character itself (NUL, the
+// PC's Ctrl+2, and Ctrl+\ ] ^ _).
+void ControlByte(InputEvents& input, unsigned char byte) {
+  for (const ControlKey& entry : kControlKeys) {
+    if (entry.byte == byte) {
+      Named(input, entry.name, {.ctrl = entry.ctrl});
+      return;
+    }
+  }
+  if (byte >= 1 && byte <= 26) {
+    Character(input, static_cast<char32_t>('a' + byte - 1), {.ctrl = true});
+    return;
+  }
+  Character(input, byte);
 }
 
 // The numbers of a sequence's parameters ("1;5" gives 1, 5; empty ones 0).
@@ -131,7 +194,7 @@ void ReportCsi(std::string_view parameters, char final, InputEvents& input) {
   const std::vector<int> p = Parameters(parameters);
   const pc::Modifiers mods = ModifiersOf(p.size() > 1 ? p[1] : 1);
   if (final == 'Z') {
-    input.ExtendedKey(pc::kShiftTab);
+    Named(input, pc::KeyName::Tab, {.shift = true});
     return;
   }
   if (final == '~' || final == '$' || final == '^' || final == '@') {
@@ -164,22 +227,12 @@ void ReportSs3(std::string_view parameters, char final, InputEvents& input) {
     return;
   }
   if (final == 'M') {
-    input.Key(pc::kEnter);
+    Named(input, pc::KeyName::Enter);
     return;
   }
   // The keypad's own keys: ESC O j..y stand for * + , - . / 0..9.
   constexpr std::string_view kKeypad = "*+,-./0123456789";
-  if (final >= 'j' && final <= 'y') input.Key(static_cast<uint8_t>(kKeypad[final - 'j']));
-}
-
-// The code of Alt with a printable key, 0 where the PC has none.
-uint8_t AltCode(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return pc::AltLetterScanCode(c);
-  if (c >= '1' && c <= '9') return static_cast<uint8_t>(pc::kAltDigitOne + (c - '1'));
-  if (c == '0') return pc::kAltZero;
-  if (c == '-') return pc::kAltMinus;
-  if (c == '=') return pc::kAltEquals;
-  return 0;
+  if (final >= 'j' && final <= 'y') Character(input, static_cast<char32_t>(kKeypad[final - 'j']));
 }
 
 bool IsParameterByte(char c) {
@@ -203,14 +256,10 @@ size_t Utf8Length(unsigned char lead) {
 size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& input) {
   const size_t n = text.size();
   const auto byte = static_cast<unsigned char>(text[i]);
-  if (byte == pc::kCtrlC) {
-    input.breakRequested = true;
-    return 1;
-  }
   if (byte == static_cast<unsigned char>(kEscChar)) {
     if (i + 1 >= n) {
       if (!complete) return 0;
-      input.Key(pc::kEsc);
+      Named(input, pc::KeyName::Escape);
       return 1;
     }
     const char next = text[i + 1];
@@ -221,7 +270,8 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& in
         if (j + 1 >= n) {
           if (!complete) return 0;
         } else if (text[j + 1] >= 'A' && text[j + 1] <= 'E') {
-          Extended(input, static_cast<pc::Key>(text[j + 1] - 'A'), {});
+          Extended(input, static_cast<pc::Key>(static_cast<int>(pc::Key::F1) + text[j + 1] - 'A'),
+                   {});
           return j + 2 - i;
         }
         return j - i;  // an unknown sequence: dropped
@@ -232,10 +282,7 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& in
         if (!complete) return 0;
         // Cut off: Alt with '[' or 'O' as far as the PC knows it.
         if (j == i + 2) {
-          if (const uint8_t alt = AltCode(next); alt != 0)
-            input.ExtendedKey(alt);
-          else
-            input.Key(static_cast<uint8_t>(next));
+          AltCharacter(input, next);
           return 2;
         }
         return j - i;
@@ -254,29 +301,19 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& in
     }
     const auto after = static_cast<unsigned char>(next);
     if (after >= 0x20 && after < 0x7F) {
-      // Alt with a printable key; where the PC gives no code, the key alone.
-      if (const uint8_t alt = AltCode(next); alt != 0)
-        input.ExtendedKey(alt);
-      else
-        input.Key(after);
+      AltCharacter(input, next);
       return 2;
     }
     // Esc before a control key or another Esc: the Esc key on its own.
-    input.Key(pc::kEsc);
+    Named(input, pc::KeyName::Escape);
     return 1;
   }
-  if (byte == 0x7F || byte == pc::kBackspace) {
-    // Terminals send either for the Backspace key.
-    input.Key(pc::kBackspace);
-    return 1;
-  }
-  if (byte == 0) {
-    // Ctrl+Space or Ctrl+@: the PC's Ctrl+2.
-    input.ExtendedKey(3);
+  if (byte < 0x20 || byte == 0x7F) {
+    ControlByte(input, byte);
     return 1;
   }
   if (byte < 0x80) {
-    input.Key(byte);
+    Character(input, byte);
     return 1;
   }
   const size_t length = Utf8Length(byte);
@@ -284,9 +321,8 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& in
   if (i + length > n) return complete ? n - i : 0;
   size_t at = i;
   const std::optional<char32_t> cp = DecodeUtf8(text.substr(0, i + length), at);
-  if (!cp) return at - i;
-  const int code = UnicodeToCp437(*cp);
-  if (code > 0 && code < 256) input.Key(static_cast<uint8_t>(code));
+  // An overlong NUL is no key: the NUL of Ctrl+2 comes as the byte itself.
+  if (cp && *cp != 0) Character(input, *cp);
   return at - i;
 }
 

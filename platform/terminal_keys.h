@@ -1,6 +1,8 @@
 // The terminal's keyboard: the bytes a text terminal sends for its keys
-// (xterm, VT220, rxvt and the Linux console's escape sequences, UTF-8 text)
-// as the keys a PC keyboard gives. Pure, so it is tested without a terminal.
+// (xterm, VT220, rxvt and the Linux console's escape sequences, control
+// bytes, UTF-8 text) parsed into neutral keys, which the one translation
+// (pc_key_translation.h) turns into the keys a PC keyboard gives. Pure, so it
+// is tested without a terminal.
 #pragma once
 
 #include <string>

@@ -212,7 +212,7 @@ void WindowDisplay::Handle(const SDL_Event& event, InputEvents& input) {
       break;
     case SDL_TEXTINPUT:
       if (!dropText_)
-        for (uint8_t code : TranslateText(event.text.text)) input.Key(code);
+        for (uint8_t code : pc::TextCodes(event.text.text)) input.Key(code);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -239,24 +239,14 @@ void WindowDisplay::Handle(const SDL_Event& event, InputEvents& input) {
 }
 
 void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input) {
-  const WindowKey translated = TranslateKey(key.keysym);
-  dropText_ = translated.dropText;
-  switch (translated.action) {
-    case WindowKey::Action::Keys:
-      for (uint8_t code : translated.codes) input.Key(code);
-      break;
-    case WindowKey::Action::Break:
-      input.breakRequested = true;
-      break;
-    case WindowKey::Action::FullScreen:
-      if (key.repeat == 0) ToggleFullScreen();
-      break;
-    case WindowKey::Action::Screenshot:
-      if (key.repeat == 0) SaveScreenshot();
-      break;
-    case WindowKey::Action::Ignore:
-      break;
-  }
+  const pc::NeutralKey press = WindowNeutralKey(key.keysym);
+  const pc::TranslatedKey translated = pc::TranslateKey(press);
+  dropText_ = DropsText(press, translated);
+  const pc::KeyAction command =
+      pc::DeliverKey(translated, {.fullScreen = true, .screenshot = true}, input);
+  if (key.repeat != 0) return;
+  if (command == pc::KeyAction::FullScreen) ToggleFullScreen();
+  if (command == pc::KeyAction::Screenshot) SaveScreenshot();
 }
 
 void WindowDisplay::ToggleFullScreen() {

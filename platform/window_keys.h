@@ -1,25 +1,17 @@
-// The window's keyboard: an SDL key press as the keys a PC keyboard gives,
-// or one of the window's own commands. Pure, so it is tested without a
-// display server.
+// The window's keyboard: an SDL key press in the translator's neutral terms
+// (pc_key_translation.h), by a table of SDL's key names. Pure, so it is tested
+// without a display server.
 #pragma once
 
 #include <SDL_keyboard.h>
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include "platform/pc_key_translation.h"
 
-struct WindowKey {
-  enum class Action { Ignore, Keys, Break, FullScreen, Screenshot };
-  Action action = Action::Ignore;
-  std::vector<uint8_t> codes;  // Keys: a character, or 0 and a scan code
-  // The text the same press may also produce must be dropped: the press was
-  // taken here, or made with Ctrl or the left Alt held.
-  bool dropText = false;
-};
+// The press as a neutral key. The typed text of the press comes on its own
+// (SDL's text events), so character keys carry textFollows.
+pc::NeutralKey WindowNeutralKey(const SDL_Keysym& key);
 
-WindowKey TranslateKey(const SDL_Keysym& key);
-
-// Typed text (UTF-8, through the keyboard layout) as CP437 key codes;
-// characters without a CP437 form are dropped.
-std::vector<uint8_t> TranslateText(std::string_view utf8);
+// Whether the text the same press may also produce is to be dropped: the
+// press was taken as a key or a command, or made with Ctrl or the left Alt
+// held.
+bool DropsText(const pc::NeutralKey& press, const pc::TranslatedKey& translated);

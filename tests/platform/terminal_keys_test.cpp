@@ -127,6 +127,7 @@ TEST(TerminalKeys, PlainBytes) {
       // UTF-8 as CP437; characters CP437 lacks are dropped
       {"äöüÄÖÜß", {132, 148, 129, 142, 153, 154, 225}},
       {"€x", {'x'}},
+      {"\xc0\x80z", {'z'}},  // an overlong NUL is no Ctrl+2
       {"½░", {171, 176}},
       // a stray continuation byte
       {"\x80y", {'y'}},

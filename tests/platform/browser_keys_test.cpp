@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,17 @@ struct Case {
   const char* key;
   const char* code;
   unsigned mods;
-  BrowserKey::Action action;
+  pc::KeyAction action;
   std::vector<uint8_t> codes;
 };
 
-constexpr auto K = BrowserKey::Action::Keys;
-constexpr auto I = BrowserKey::Action::Ignore;
+constexpr auto K = pc::KeyAction::Keys;
+constexpr auto I = pc::KeyAction::Ignore;
 
-BrowserKey Translate(const Case& c) {
-  return TranslateBrowserKey({c.key, c.code, (c.mods & kShift) != 0, (c.mods & kCtrl) != 0,
-                              (c.mods & kAlt) != 0, (c.mods & kAltGraph) != 0});
+pc::TranslatedKey Translate(const Case& c) {
+  return pc::TranslateKey(
+      BrowserNeutralKey({c.key, c.code, (c.mods & kShift) != 0, (c.mods & kCtrl) != 0,
+                         (c.mods & kAlt) != 0, (c.mods & kAltGraph) != 0}));
 }
 
 std::string Name(const Case& c) {
@@ -35,7 +37,7 @@ std::string Name(const Case& c) {
 
 void Check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    const BrowserKey got = Translate(c);
+    const pc::TranslatedKey got = Translate(c);
     EXPECT_EQ(got.action, c.action) << Name(c);
     EXPECT_EQ(got.codes, c.codes) << Name(c);
   }
@@ -119,16 +121,79 @@ TEST(BrowserKeys, CtrlAndAltWithLettersAndDigits) {
 
 TEST(BrowserKeys, ThePagesOwnCommands) {
   Check({
-      {"c", "KeyC", kCtrl, BrowserKey::Action::Break, {}},
-      {"C", "KeyC", kCtrl | kShift, BrowserKey::Action::Break, {}},
-      {"Pause", "Pause", kCtrl, BrowserKey::Action::Break, {}},
-      {"Cancel", "Pause", kCtrl, BrowserKey::Action::Break, {}},
-      {"Enter", "Enter", kAlt, BrowserKey::Action::FullScreen, {}},
-      {"F5", "F5", kCtrl, BrowserKey::Action::Screenshot, {}},
+      {"c", "KeyC", kCtrl, pc::KeyAction::Break, {}},
+      {"C", "KeyC", kCtrl | kShift, pc::KeyAction::Break, {}},
+      {"Pause", "Pause", kCtrl, pc::KeyAction::Break, {}},
+      {"Cancel", "Pause", kCtrl, pc::KeyAction::Break, {}},
+      {"Enter", "Enter", kAlt, pc::KeyAction::FullScreen, {}},
+      {"Enter", "Enter", kCtrl | kAlt | kAltGraph, pc::KeyAction::FullScreen, {}},
+      // The commands' keys carry the codes a display without them passes on.
+      {"F5", "F5", kCtrl, pc::KeyAction::Screenshot, {0, 98}},
+      {"F6", "F6", kCtrl, pc::KeyAction::SaveData, {0, 99}},
+      {"F7", "F7", kCtrl, pc::KeyAction::SaveLesson, {0, 100}},
+      {"Insert", "Insert", kCtrl, pc::KeyAction::CopyScreen, {0, 146}},
       // F11 is the browser's own full screen; Pause alone is no key.
       {"F11", "F11", kNone, I, {}},
       {"Pause", "Pause", kNone, I, {}},
   });
+}
+
+TEST(BrowserKeys, AnEmptyKeyValueIsNoCharacter) {
+  // Synthetic events and some input methods send an empty key value: it is
+  // read nowhere (a buffer of exactly its length shows a read past its end
+  // under the address sanitizer and the library's assertions), and the key's
+  // place still tells Ctrl and Alt which letter was meant.
+  const auto nothing = std::make_unique<char[]>(0);
+  const std::string_view empty(nothing.get(), 0);
+  struct EmptyCase {
+    const char* code;
+    unsigned mods;
+    pc::TranslatedKey expected;
+  };
+  const EmptyCase cases[] = {
+      {"", kNone, {}},
+      {"KeyA", kNone, {}},
+      {"KeyA", kCtrl, {K, {1}}},
+      {"KeyQ", kAlt, {K, {0, 16}}},
+      {"Digit2", kAlt, {K, {0, 121}}},
+  };
+  for (const EmptyCase& c : cases) {
+    const BrowserKeyEvent event{empty, c.code, false, (c.mods & kCtrl) != 0, (c.mods & kAlt) != 0,
+                                false};
+    EXPECT_EQ(pc::TranslateKey(BrowserNeutralKey(event)), c.expected) << c.code << " " << c.mods;
+  }
+}
+
+TEST(BrowserKeys, TheNamesTableCoversEveryNamedKey) {
+  // Each browser name reaches the key it stands for, plain and with Shift.
+  const struct {
+    const char* key;
+    pc::KeyName name;
+  } names[] = {
+      {"Enter", pc::KeyName::Enter},
+      {"Escape", pc::KeyName::Escape},
+      {"Backspace", pc::KeyName::Backspace},
+      {"Tab", pc::KeyName::Tab},
+      {"Pause", pc::KeyName::Pause},
+      {"Cancel", pc::KeyName::Pause},
+      {"F1", pc::KeyName::F1},
+      {"F4", pc::KeyName::F4},
+      {"F9", pc::KeyName::F9},
+      {"F12", pc::KeyName::F12},
+      {"Home", pc::KeyName::Home},
+      {"End", pc::KeyName::End},
+      {"ArrowLeft", pc::KeyName::Left},
+      {"ArrowDown", pc::KeyName::Down},
+      {"PageUp", pc::KeyName::PgUp},
+      {"Delete", pc::KeyName::Del},
+  };
+  for (const auto& entry : names) {
+    for (const bool shift : {false, true}) {
+      const pc::NeutralKey press = BrowserNeutralKey({entry.key, entry.key, shift});
+      EXPECT_EQ(press.name, entry.name) << entry.key;
+      EXPECT_EQ(press.mods.shift, shift) << entry.key;
+    }
+  }
 }
 
 }  // namespace
