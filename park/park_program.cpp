@@ -1,11 +1,13 @@
 #include "park/park_program.h"
 
 #include "park/demand.h"
+#include "park/park_tables.h"
 #include "park/printer.h"
 #include "park/week_list.h"
 #include "park/year_animation.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/data_tables.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 
@@ -54,6 +56,7 @@ void ParkMain() {
       OpenPrinter(job, PrinterDestination());
       ListOutput out{ListTarget::Printer, &job, {}};
       PrintWeekList(out, table, n);
+      PublishTable(kWeekListTable, WeekListRows(out.counts, table), out.printed);
       ClosePrinter(job);
       ShowStatus("Liste an den Drucker gesendet");
       break;
@@ -61,6 +64,7 @@ void ParkMain() {
     case 'S': {
       ListOutput out{ListTarget::Screen, nullptr, {}};
       PrintWeekList(out, table, n);
+      PublishTable(kWeekListTable, WeekListRows(out.counts, table), out.printed);
       break;
     }
     case '1':

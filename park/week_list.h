@@ -6,6 +6,7 @@
 #include <string>
 
 #include "park/demand.h"
+#include "park/park_tables.h"
 #include "park/printer.h"
 
 enum class ListTarget { Screen, Printer };
@@ -16,6 +17,10 @@ struct ListOutput {
   ListTarget target = ListTarget::Screen;
   PrinterJob* printer = nullptr;
   std::string line;  // the printer line being built
+  // What the list printed, for its data: the counts, and the whole list as
+  // the printer gets it (CR LF line ends) on either target.
+  WeekListCounts counts{};
+  std::string printed{};
 };
 
 // Six count rows of 80 characters (the 40 weeks' counts, two columns each),

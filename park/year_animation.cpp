@@ -2,8 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "park/park_tables.h"
 #include "platform/console.h"
+#include "platform/data_tables.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -86,12 +89,14 @@ void AnimateYear(uint8_t& choice, const DemandTable& table, int16_t n) {
     lowestLevel[static_cast<size_t>(d)] = kLabelledLevels;
   }
   int stepDelay = 0;
+  std::vector<SimulatedDay> days;  // every day simulated, for the data of the year
   for (int week = 1; week <= kWeeks; ++week) {
     DrawWeekNumber(week);
     for (int d = 1; d <= kWeekdays; ++d) {
       const auto i = static_cast<size_t>(d);
       SetStepDelay(choice, stepDelay);
       const int16_t count = SimulateDay(d, table, n);
+      days.push_back({static_cast<int16_t>(week), static_cast<int16_t>(d), count});
       if (count >= shownLevel[i]) {
         for (int k = shownLevel[i]; k <= count; ++k) {
           DrawLevel(d, k, kShowColour);
@@ -113,6 +118,7 @@ void AnimateYear(uint8_t& choice, const DemandTable& table, int16_t n) {
       WaitInStepMode(choice);
     }
   }
+  PublishTable(kYearTable, YearRows(days));
   choice = ReadKey();
   CloseGraph();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/picture.h"
+#include "platform/table_types.h"
 
 // What a display is, so that the platform need not know which one it has.
 struct DisplayTraits {
@@ -65,6 +66,12 @@ class Display {
   virtual bool KeepSnapshot(const std::string& /*text*/, const Picture& /*picture*/) {
     return false;
   }
+  // A table the program published, and its CSV as --data-dir writes it: a
+  // display that shows the data beside the screen (the browser page) takes
+  // it as one of the current screen's tables. Nothing by default.
+  virtual void TablePublished(const DataTable& /*table*/, const std::string& /*csv*/) {}
+  // The current screen's tables are withdrawn (the screen has been left).
+  virtual void TablesWithdrawn() {}
 };
 
 // What a display is opened with.

@@ -28,6 +28,14 @@ void UseFontDirectory(const std::string& dir) {
   M().fontDir = dir;
 }
 
+void UseDataDirectory(const std::string& dir) {
+  M().dataDir = dir;
+}
+
+const std::vector<DataTable>& PublishedTables() {
+  return M().currentTables;
+}
+
 void UseDisplay(std::unique_ptr<Display> display) {
   Machine& m = M();
   m.display = std::move(display);

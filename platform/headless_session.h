@@ -12,6 +12,7 @@
 
 #include "platform/graphics_device.h"
 #include "platform/program_end.h"
+#include "platform/table_types.h"
 #include "platform/text_cells.h"
 
 class Display;
@@ -24,6 +25,8 @@ bool StartHeadlessSession(std::string_view script = "", const std::string& fontD
 // What --graphics and --font-dir would set, for the next InitGraph.
 void UseGraphicsAdapter(Adapter adapter);
 void UseFontDirectory(const std::string& dir);
+// Where every published table is written as a CSV file (--data-dir).
+void UseDataDirectory(const std::string& dir);
 // Puts display in place of the headless one; its traits decide between real
 // and virtual time.
 void UseDisplay(std::unique_ptr<Display> display);
@@ -56,3 +59,5 @@ bool GraphicsShown();
 std::span<const uint8_t> GraphicsPixels();
 const std::vector<TextLogEntry>& GraphicsTexts();
 void ForgetGraphicsTexts();
+// The tables the current screen has published.
+const std::vector<DataTable>& PublishedTables();

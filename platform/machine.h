@@ -16,6 +16,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics_device.h"
 #include "platform/keyscript.h"
+#include "platform/table_types.h"
 #include "platform/text_cells.h"
 #include "platform/time_of_day.h"
 
@@ -87,6 +88,12 @@ struct Machine {
   std::string snapDir = ".";
   bool snapAtExit = false;
   bool snapUpdates = false;  // a snapshot at every UpdateScreen (busy notices)
+
+  // Published tables: the current screen's, and --data-dir's files.
+  std::vector<DataTable> currentTables;
+  std::string dataDir;  // empty: no files
+  int dataCount = -1;   // the last data-NNN written; -1: the directory not yet looked at
+  CsvStyle csvStyle = kGermanCsv;
 
   // The values of a program's own options (--printer=PATH).
   std::map<std::string, std::string, std::less<>> programOptions;

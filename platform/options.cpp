@@ -94,6 +94,10 @@ constexpr Option kOptions[] = {
      "a snapshot whenever a notice is shown before a long\n"
      "computation (a busy notice)",
      [](const Context&, const std::string&) { M().snapUpdates = true; }},
+    {"", "--data-dir", "DIR",
+     "writes the data behind every result screen, table\n"
+     "by table, as data-NNN-NAME.csv (CSV, see the README)",
+     [](const Context&, const std::string& v) { M().dataDir = v; }},
     {"", "--clock", "HH:MM:SS.hh", "the clock stands still at that time",
      [](const Context& c, const std::string& v) {
        const auto t = ParseTimeOfDay(v);
@@ -182,9 +186,10 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   PrintOption(LeftColumn(kVersionOption), kVersionOption.help);
   std::printf(
       "\nIn the window: F11 or Alt+Enter toggles full screen, Ctrl+F5 saves a picture\n"
-      "of the screen, Ctrl+C or Ctrl+Pause breaks the program (exit code 255), and\n"
-      "closing the window ends it (255). After the end the last screen stays until a\n"
-      "key is pressed.\n");
+      "of the screen, Ctrl+F6 saves the data behind it (in the terminal too) into\n"
+      "Kolvarin-Daten in the documents folder, Ctrl+C or Ctrl+Pause breaks the\n"
+      "program (exit code 255), and closing the window ends it (255). After the end\n"
+      "the last screen stays until a key is pressed.\n");
   if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
   std::printf(
       "\nWhen a headless script is used up and the program waits for a key, it ends with\n"

@@ -1,12 +1,11 @@
 #include "platform/screenshot.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 
 #include "platform/frame_scaling.h"
 #include "platform/png_file.h"
+#include "platform/user_dirs.h"
 
 std::vector<int> SavedPictureRows(int frameWidth, int frameHeight) {
   const Rect size = SavedPictureSize(frameWidth, frameHeight);
@@ -29,27 +28,7 @@ Picture FourByThreePicture(const Picture& picture) {
 }
 
 std::string PicturesDirectory() {
-  // The user-dirs file holds lines such as XDG_PICTURES_DIR="$HOME/Bilder".
-  const char* home = std::getenv("HOME");
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string file;
-  if (config != nullptr && *config != 0)
-    file = std::string(config) + "/user-dirs.dirs";
-  else if (home != nullptr && *home != 0)
-    file = std::string(home) + "/.config/user-dirs.dirs";
-  std::ifstream dirs(file);
-  constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
-  for (std::string line; std::getline(dirs, line);) {
-    if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
-    std::string dir = line.substr(kKey.size(), line.size() - kKey.size() - 1);
-    if (dir.starts_with("$HOME")) {
-      if (home == nullptr) continue;
-      dir = std::string(home) + dir.substr(5);
-    }
-    std::error_code ec;
-    if (!dir.empty() && dir.front() == '/' && std::filesystem::is_directory(dir, ec)) return dir;
-  }
-  return ".";
+  return UserDirectory("XDG_PICTURES_DIR").value_or(".");
 }
 
 std::optional<std::string> SaveScreenshot(const Picture& picture, const std::string& directory) {

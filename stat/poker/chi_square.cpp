@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
+#include "stat/poker/poker_tables.h"
 #include "stat/poker/text_tables.h"
 #include "stat/prompts.h"
 #include "toolkit/prompt.h"
@@ -107,6 +108,16 @@ void DrawPass(PokerTestState& test) {
   ShowRepeatMenuPrompt();
 }
 
+// The data of the result as DrawPass shows it.
+void PublishResult(PokerTestState& test) {
+  const ChiSquareRow row = ChiSquareRowFor(test.throwCount);
+  const double chiSquare = ChiSquareStatistic(test);
+  const Conclusion conclusion = ConclusionFor(VerdictFor(chiSquare, row));
+  PublishTable(kChiSquareClassesTable, ChiSquareClassRows(ChiSquareClasses(test)));
+  PublishTable(kChiSquareResultTable,
+               ChiSquareResultRows(chiSquare, row, JoinedLines(conclusion.lines)));
+}
+
 }  // namespace
 
 ChiSquareRow ChiSquareRowFor(int16_t throwCount) {
@@ -166,12 +177,15 @@ void DrawChiGrid() {
 void ChiSquareScreen(PokerTestState& test) {
   ClearInColours(Black, 15);
   DrawChiGrid();
+  bool newResult = true;  // published once per series, not at every redraw
   for (;;) {
     if (test.throwCount < kChiSquareMinThrows) {
       ShowTooFewThrows();
       return;
     }
     DrawPass(test);
+    if (newResult) PublishResult(test);
+    newResult = false;
     const ResultKey key = ReadResultKey();
     if (key == ResultKey::Back) return;
     if (key == ResultKey::MoreThrows) {
@@ -179,6 +193,7 @@ void ChiSquareScreen(PokerTestState& test) {
       TextColor(White);
       ShowBusyNotice(60, " Ich rechne ...", White);
       SimulateThrows(test);
+      newResult = true;
       FlushKeyboard();
       TextBackground(15);
       WriteAtCursor(60, 25, std::string(15, ' '));

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/data_tables.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "stat/poker/chi_square.h"
@@ -130,6 +131,7 @@ void PokerTestMenu() {
 
   bool leave = false;
   while (!leave) {
+    WithdrawTables();  // the menu has no data of its own
     TextBackground(Black);
     TitleBar(kMenuCaption);
     WriteAt(5, 25, Black, LightGray, StatusLine(test));

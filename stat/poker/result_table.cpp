@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
+#include "stat/poker/poker_tables.h"
 #include "stat/poker/text_tables.h"
 #include "stat/prompts.h"
 #include "toolkit/prompt.h"
@@ -83,6 +85,8 @@ void ResultTableScreen(PokerTestState& test) {
   ClearInColours(Black, 15);
   DrawTableGrid();
   test.tableDecimals = TableDecimalsFor(test.throwCount);
+  std::vector<PokerSeries> shown{SeriesOf(test)};  // every series of this visit, for its data
+  PublishTable(kPokerTable, PokerTableRows(shown));
   for (;;) {
     DrawPass(test);
     const ResultKey key = ReadResultKey();
@@ -91,6 +95,8 @@ void ResultTableScreen(PokerTestState& test) {
       TextBackground(Green);
       ShowBusyNotice(60, " Ich rechne ...");
       SimulateThrows(test);
+      shown.push_back(SeriesOf(test));
+      PublishTable(kPokerTable, PokerTableRows(shown));
       TextColor(Black);
       TextBackground(15);
       WriteAtCursor(60, 25, std::string(15, ' '));

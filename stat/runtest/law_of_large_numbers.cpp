@@ -2,11 +2,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "stat/edition.h"
 #include "stat/prompts.h"
+#include "stat/runtest/run_tables.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -80,12 +82,13 @@ double AverageRuns(int16_t k) {
   return static_cast<double>(total) / static_cast<double>(k);
 }
 
-void PlotAverageMark(int16_t k, const AverageChart& chart) {
+double PlotAverageMark(int16_t k, const AverageChart& chart) {
   const int x = chart.leftEdge + Round(k * chart.xs);
   const double average = AverageRuns(k);
   const int y = chart.baseLine - Round(kExpectedRuns * chart.ys) -
                 Round((average - kExpectedRuns) * kDeviationZoom * chart.ys);
   OutTextXY(x, y, "*");
+  return average;
 }
 
 void LawOfLargeNumbersChart(RunTestState& state) {
@@ -100,7 +103,9 @@ void LawOfLargeNumbersChart(RunTestState& state) {
     // justification stays centred, so each mark is centred on its point.
     SetTextStyle(TriplexFont, HorizDir, 0);
     SetColor(kMonochrome ? Blue : Red);
-    for (const int16_t k : kMarkedCounts) PlotAverageMark(k, chart);
+    std::vector<AverageMark> marks;
+    for (const int16_t k : kMarkedCounts) marks.push_back({k, PlotAverageMark(k, chart)});
+    PublishTable(kLawOfLargeNumbersTable, LawOfLargeNumbersRows(marks));
     DrawRepeatMenuBar();
     FlushKeyboard();
     if (ReadChartKey() != 'V') break;

@@ -24,5 +24,6 @@ AverageChart ComputeAverageChart(int maxX, int maxY);
 // The average number of runs of k fresh silent experiments.
 double AverageRuns(int16_t k);
 
-// Marks the average of k fresh experiments with "*" in the current text style.
-void PlotAverageMark(int16_t k, const AverageChart& chart);
+// Marks the average of k fresh experiments with "*" in the current text style;
+// returns the average.
+double PlotAverageMark(int16_t k, const AverageChart& chart);

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "stat/edition.h"
 #include "stat/prompts.h"
+#include "stat/runtest/run_tables.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 
@@ -102,6 +103,7 @@ void ManyExperimentsScreen(RunTestState& state) {
     RunManyExperiments(state, state.batchSize);
     ClearDevice();
     DrawRunHistogram(state.stats.runCounts, state.batchSize, state);
+    PublishRunHistogram(state.stats, state.batchSize);
     DrawRepeatMenuBar();
     // Keys typed during the batch are no answer.
     FlushKeyboard();

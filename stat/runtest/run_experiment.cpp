@@ -67,6 +67,7 @@ RunResult RunExperiment(int16_t tossCount, bool show, int16_t& digitRow) {
   for (int j = 1; j <= tossCount; ++j) {
     const uint16_t toss = Random(2);
     if (show) PrintToss(toss);
+    if (j <= 64) result.tosses |= uint64_t{toss} << (j - 1);
     if (toss != previous) {
       ++result.runs;
       runLength = 1;
@@ -78,6 +79,7 @@ RunResult RunExperiment(int16_t tossCount, bool show, int16_t& digitRow) {
     if (show && j == kTossesPerExperiment) PrintSummary(result.runs, result.longestRun);
     previous = toss;
   }
+  result.tossCount = static_cast<int16_t>(std::min(tossCount, int16_t{64}));
   return result;
 }
 

@@ -22,6 +22,9 @@ struct RunResult {
   int16_t runs = 0;
   int16_t longRuns = 0;    // runs that reach kLongRunLength, each counted once
   int16_t longestRun = 0;  // 0 for a series without tosses
+  // The tosses of a printed experiment, toss j (from 1) in bit j - 1.
+  uint64_t tosses = 0;
+  int16_t tossCount = 0;
 };
 
 // Entry r is the number of experiments with exactly r runs (entry 0 unused).

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/data_tables.h"
 #include "platform/random.h"
 #include "stat/runtest/law_of_large_numbers.h"
 #include "stat/runtest/many_experiments.h"
@@ -22,6 +23,7 @@ void RunTestMenu() {
   RunTestState state;
   ClrScr();
   for (;;) {
+    WithdrawTables();  // the menu has no data of its own
     TitleBar(kRunTestCaption);
     ClearWorkArea();
     const int16_t choice = PopupMenu(

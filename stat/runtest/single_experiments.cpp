@@ -1,11 +1,13 @@
 #include "stat/runtest/single_experiments.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "stat/prompts.h"
 #include "stat/runtest/many_experiments.h"
+#include "stat/runtest/run_tables.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -14,8 +16,9 @@ void ShowExperimentCount(int16_t n) {
   WriteAt(70, 24, Black, White, "n = " + IntStr(n));
 }
 
-void RunPrintedExperiment(RunTestState& state) {
-  AddExperiment(state.stats, RunExperiment(kTossesPerExperiment, true, state.digitRow));
+void RunPrintedExperiment(RunTestState& state, std::vector<RunResult>& series) {
+  series.push_back(RunExperiment(kTossesPerExperiment, true, state.digitRow));
+  AddExperiment(state.stats, series.back());
   ++state.experimentCount;
   ShowExperimentCount(state.experimentCount);
 }
@@ -37,13 +40,14 @@ void SingleExperiments(RunTestState& state) {
   ResetRunStatistics(state.stats);
   state.digitRow = 0;
   state.experimentCount = 0;
-  RunPrintedExperiment(state);
+  std::vector<RunResult> series;  // every experiment shown, for the data beside the chart
+  RunPrintedExperiment(state, series);
   ShowSeriesPrompt();
 
   for (bool more = true; more;) {
     switch (UpCase(ReadCharKey())) {
       case 'V':
-        RunPrintedExperiment(state);
+        RunPrintedExperiment(state, series);
         break;
       case 'E':
         more = false;
@@ -57,6 +61,8 @@ void SingleExperiments(RunTestState& state) {
       static_cast<double>(state.stats.runSum) / static_cast<double>(state.experimentCount);
   EnterGraphics(state);
   DrawRunHistogram(state.stats.runCounts, state.experimentCount, state);
+  PublishTable(kSingleExperimentsTable, SingleExperimentsRows(series));
+  PublishRunHistogram(state.stats, state.experimentCount);
   DrawContinueBar();
   // Keys typed while the chart was drawn do not close it; a line ended with
   // Enter does.
