@@ -1,6 +1,7 @@
 #include "park/week_list.h"
 
 #include "platform/console.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void PrintWeekList(ListOutput& out, const DemandTable& table, int16_t n) {
       OutWrite(out, IntStr(count, 2));
     }
     OutLn(out);
-    OutWrite(out, " Anzahl=" + IntStr(n, 4) + " zufr=" + IntStr(z, 4) + " Tag=" + IntStr(day));
+    OutWrite(out, Tr(" Anzahl=") + IntStr(n, 4) + Tr(" zufr=") + IntStr(z, 4) + Tr(" Tag=") +
+                      IntStr(day));
     OutLn(out);
   }
   OutLn(out);

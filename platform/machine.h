@@ -90,6 +90,10 @@ struct Machine {
   bool snapAtExit = false;
   bool snapUpdates = false;  // a snapshot at every UpdateScreen (busy notices)
 
+  // The language of every text (--lang or the environment) and why.
+  std::string language = "de";
+  std::string languageReason;
+
   // The values of a program's own options (--printer=PATH).
   std::map<std::string, std::string, std::less<>> programOptions;
 };

@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
+#include "platform/language.h"
 #include "platform/screenshot.h"
 #include "platform/window_bell.h"
 #include "platform/window_display.h"
@@ -338,7 +339,7 @@ void WindowDisplay::Bell() {
 void WindowDisplay::UpdateTitle() {
   std::string title = title_;
   if (!status_.empty()) title += " – " + status_;
-  if (ended_) title += " – beendet (Taste schließt das Fenster)";
+  if (ended_) title += " – " + TrUtf8("beendet (Taste schließt das Fenster)");
   SDL_SetWindowTitle(window_.get(), title.c_str());
   if (x11Display_ != nullptr) {
     // SDL converts the title through the C library's locale and, in the
@@ -430,7 +431,7 @@ void WindowDisplay::ToggleFullScreen() {
 void WindowDisplay::SaveScreenshot() {
   std::string notice;
   if (picture_.indexes.empty()) {
-    notice = "Noch kein Bild";
+    notice = TrUtf8("Noch kein Bild");
   } else {
     // What the window shows: the frame in 4:3, by whole numbers where its
     // size allows.
@@ -440,9 +441,9 @@ void WindowDisplay::SaveScreenshot() {
     const std::optional<std::string> path =
         ::SaveScreenshot(FourByThreePicture(picture_, width, height), dir);
     std::error_code ec;
-    notice = path ? "Bild gespeichert: " +
+    notice = path ? TrUtf8("Bild gespeichert: ") +
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
-                  : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
+                  : TrUtf8("Bild nicht gespeichert: ") + dir + TrUtf8(" ist nicht beschreibbar");
   }
   notice_ = Utf8ToCp437(notice);
   noticeUntil_ = SDL_GetTicks64() + kNoticeMs;

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "stat/prompts.h"
 #include "toolkit/screen.h"
@@ -44,7 +45,7 @@ void DrawAxes(const AverageChart& c) {
   SetTextJustify(LeftText, CenterText);
   SetTextStyle(SmallFont, HorizDir, 8);
   OutTextXY(x0 + w + 35, y0, "n");
-  OutTextXY(x0 + w / 10, c.upperTick, "Durchschnittliche Anzahl der RUNS");
+  OutTextXY(x0 + w / 10, c.upperTick, Tr("Durchschnittliche Anzahl der RUNS"));
 
   SetTextStyle(SmallFont, HorizDir, 6);
   SetTextJustify(CenterText, CenterText);
@@ -103,7 +104,7 @@ void LawOfLargeNumbersChart(RunTestState& state) {
     for (const int16_t k : kMarkedCounts) PlotAverageMark(k, chart);
     DrawRepeatMenuBar();
     FlushKeyboard();
-    if (ReadChartKey() != 'V') break;
+    if (ReadChartKey() != RepeatKey()) break;
     SetColor(Blue);
   }
   RestoreCrtMode();

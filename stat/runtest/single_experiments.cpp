@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/prompts.h"
 #include "stat/runtest/many_experiments.h"
 #include "toolkit/screen.h"
@@ -11,7 +12,7 @@
 namespace {
 
 void ShowExperimentCount(int16_t n) {
-  WriteAt(70, 24, Black, White, "n = " + IntStr(n));
+  WriteAt(70, 24, Black, White, Tr("n = ") + IntStr(n));
 }
 
 void RunPrintedExperiment(RunTestState& state) {
@@ -41,16 +42,11 @@ void SingleExperiments(RunTestState& state) {
   ShowSeriesPrompt();
 
   for (bool more = true; more;) {
-    switch (UpCase(ReadCharKey())) {
-      case 'V':
-        RunPrintedExperiment(state);
-        break;
-      case 'E':
-        more = false;
-        break;
-      default:
-        break;
-    }
+    const uint8_t key = UpCase(ReadCharKey());
+    if (key == RepeatKey())
+      RunPrintedExperiment(state);
+    else if (key == EndKey())
+      more = false;
   }
 
   state.stats.averageRuns =

@@ -13,7 +13,7 @@ import sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 platform = os.path.join(root, "platform")
-PUBLIC = {"console.h", "graphics.h", "random.h", "runtime.h", "cp437.h", "pc_keys.h", "standard.h",
+PUBLIC = {"console.h", "graphics.h", "random.h", "runtime.h", "cp437.h", "pc_keys.h", "standard.h", "language.h",
           "text_cells.h", "print_service.h"}
 include = re.compile(r'#include "platform/([^"]+)"')
 
