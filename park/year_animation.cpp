@@ -46,7 +46,7 @@ void DrawLabels() {
   static constexpr std::array<const char*, kWeekdays> kDayNames = {
       TrLater("Mo"), TrLater("Di"), TrLater("Mi"), TrLater("Do"), TrLater("Fr"), TrLater("Sa")};
   for (int d = 1; d <= kWeekdays; ++d)
-    OutTextXY(100 * d - 45, 340, kDayNames[static_cast<size_t>(d - 1)]);
+    OutTextXY(100 * d - 45, 340, Tr(kDayNames[static_cast<size_t>(d - 1)]));
   OutTextXY(355, 380, Tr("Woche:"));
 }
 
