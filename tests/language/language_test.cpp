@@ -71,7 +71,7 @@ TEST_F(Texts, EnglishComesFromTheCatalogueWithItsContexts) {
   // One German text, two translations: the table has room, the diagram not.
   EXPECT_EQ(Tr("drilling"), "three of a kind");
   EXPECT_EQ(TrCtx("diagram", "drilling"), "three alike");
-  EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'A');
+  EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'R');
   EXPECT_EQ(KeyOf(TrCtx("key word", "Menü")), 'M');
   EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig"),
             "The window is too small: 80 x 25 characters needed");
