@@ -8,13 +8,14 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/data_tables.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 
 ProgramInfo ParkProgramInfo() {
   return ProgramInfo{
       "parksim",
-      "Kolvarin Parkplatz-Simulation",
+      TrLater("Kolvarin Parkplatz-Simulation"),
       "parking-place simulation: weekly list and year animation from ka_lunt.dat",
       {{.name = "printer",
         .value = "PATH",
@@ -34,22 +35,33 @@ void ParkMain() {
   int16_t n = 0;
   ReadDemandFile(table, n);
 
-  WriteLn("Bitte wählen Sie aus:"_cp);
+  // The keys are the first letters of their words, D and S in German.
+  const std::string printerWord = TrCtx("key word", "Drucker");
+  const std::string screenWord = TrCtx("key word", "Schirm");
+  const uint8_t printerKey = static_cast<uint8_t>(printerWord[0]);
+  const uint8_t screenKey = static_cast<uint8_t>(screenWord[0]);
+  WriteLn(Tr("Bitte wählen Sie aus:"));
   WriteLn();
-  WriteLn("  Ausgabe der Liste für eine Woche..."_cp);
-  WriteLn("    D.....am Drucker");
-  WriteLn("    S.....am Bildschirm");
+  WriteLn(Tr("  Ausgabe der Liste für eine Woche..."));
+  WriteLn("    " + printerWord.substr(0, 1) + "....." + Tr("am Drucker"));
+  WriteLn("    " + screenWord.substr(0, 1) + "....." + Tr("am Bildschirm"));
   WriteLn();
-  WriteLn("  Grafische Simulation der belegten Platze während eines Jahres"_cp);
-  WriteLn("    1.....Einzelschritt");
-  WriteLn("    2.....langsamer Ablauf");
-  WriteLn("    3-5...schneller Ablauf");
+  WriteLn(Tr("  Grafische Simulation der belegten Platze während eines Jahres"));
+  WriteLn(Tr("    1.....Einzelschritt"));
+  WriteLn(Tr("    2.....langsamer Ablauf"));
+  WriteLn(Tr("    3-5...schneller Ablauf"));
   WriteLn();
-  Write("Auswahl: ");
+  Write(Tr("Auswahl: "));
   uint8_t choice = ReadKey();
   WriteChar(choice);
   WriteLn();
 
+  if (choice == printerKey)
+    choice = 'D';
+  else if (choice == screenKey)
+    choice = 'S';
+  else if (choice == 'D' || choice == 'S')
+    choice = 0;  // the German keys do nothing in another language
   switch (choice) {
     case 'D': {
       PrinterJob job;
@@ -58,7 +70,7 @@ void ParkMain() {
       PrintWeekList(out, table, n);
       PublishTable(kWeekListTable, WeekListRows(out.counts, table), out.printed);
       ClosePrinter(job);
-      ShowStatus("Liste an den Drucker gesendet");
+      ShowStatus(TrUtf8("Liste an den Drucker gesendet"));
       break;
     }
     case 'S': {

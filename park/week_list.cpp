@@ -1,6 +1,7 @@
 #include "park/week_list.h"
 
 #include "platform/console.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void PrintWeekList(ListOutput& out, const DemandTable& table, int16_t n) {
     }
     out.counts.satisfied[static_cast<size_t>(day)] = static_cast<int16_t>(z);
     OutLn(out);
-    OutWrite(out, " Anzahl=" + IntStr(n, 4) + " zufr=" + IntStr(z, 4) + " Tag=" + IntStr(day));
+    OutWrite(out, Tr(" Anzahl=") + IntStr(n, 4) + Tr(" zufr=") + IntStr(z, 4) + Tr(" Tag=") +
+                      IntStr(day));
     OutLn(out);
   }
   OutLn(out);

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/data_tables.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ void DrawLabels() {
   SetTextStyle(DefaultFont, HorizDir, 2);
   for (int k = 1; k <= kLabelledLevels; ++k) OutTextXY(0, 340 - 25 * k, IntStr(k, 2));
   SetTextStyle(DefaultFont, HorizDir, 4);
-  static constexpr std::array<const char*, kWeekdays> kDayNames = {"Mo", "Di", "Mi",
-                                                                   "Do", "Fr", "Sa"};
+  static constexpr std::array<const char*, kWeekdays> kDayNames = {
+      TrLater("Mo"), TrLater("Di"), TrLater("Mi"), TrLater("Do"), TrLater("Fr"), TrLater("Sa")};
   for (int d = 1; d <= kWeekdays; ++d)
-    OutTextXY(100 * d - 45, 340, kDayNames[static_cast<size_t>(d - 1)]);
-  OutTextXY(355, 380, "Woche:");
+    OutTextXY(100 * d - 45, 340, Tr(kDayNames[static_cast<size_t>(d - 1)]));
+  OutTextXY(355, 380, Tr("Woche:"));
 }
 
 // Clears the number's box first: the new number is drawn over nothing.

@@ -28,6 +28,10 @@ void UseFontDirectory(const std::string& dir) {
   M().fontDir = dir;
 }
 
+void UseLanguage(const std::string& code) {
+  M().language = code;
+}
+
 void UseDataDirectory(const std::string& dir) {
   M().dataDir = dir;
 }

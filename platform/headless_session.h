@@ -25,6 +25,8 @@ bool StartHeadlessSession(std::string_view script = "", const std::string& fontD
 // What --graphics and --font-dir would set, for the next InitGraph.
 void UseGraphicsAdapter(Adapter adapter);
 void UseFontDirectory(const std::string& dir);
+// The language of every text ("de", "en").
+void UseLanguage(const std::string& code);
 // Where every published table is written as a CSV file (--data-dir).
 void UseDataDirectory(const std::string& dir);
 // Puts display in place of the headless one; its traits decide between real

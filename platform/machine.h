@@ -95,6 +95,10 @@ struct Machine {
   int dataCount = -1;   // the last data-NNN written; -1: the directory not yet looked at
   CsvStyle csvStyle = kGermanCsv;
 
+  // The language of every text (--lang or the environment) and why.
+  std::string language = "de";
+  std::string languageReason;
+
   // The values of a program's own options (--printer=PATH).
   std::map<std::string, std::string, std::less<>> programOptions;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyscript.h"
+#include "platform/language_choice.h"
 #include "platform/machine.h"
 
 #if !defined(KOLVARIN_VERSION) || !defined(KOLVARIN_HOMEPAGE)
@@ -49,6 +50,17 @@ void UseScript(const Context& c, const std::string& text) {
   if (!script) UsageError(c.info, "bad keyboard script: " + error);
   M().script = std::make_unique<KeyScript>(std::move(*script));
   M().scriptExhausted = false;
+}
+
+// "de|en", or "de or en" with the separator given.
+std::string LanguageList(std::string_view last, std::string_view separator = ", ") {
+  const std::vector<std::string> codes = Languages();
+  std::string list;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) list += i + 1 == codes.size() ? last : separator;
+    list += codes[i];
+  }
+  return list;
 }
 
 std::string DisplayNames(std::span<const DisplayKind> displays) {
@@ -115,6 +127,12 @@ constexpr Option kOptions[] = {
        else
          UsageError(c.info, "--graphics takes vga, ega or none");
      }},
+    {"", "--lang", "LANG", "", /* help made from the catalogues */
+     [](const Context& c, const std::string& v) {
+       if (!IsLanguage(v)) UsageError(c.info, "--lang takes " + LanguageList(" or "));
+       M().language = v;
+       M().languageReason = "--lang=" + v;
+     }},
     {"", "--font-dir", "DIR", "where TRIP.CHR, LITT.CHR and SANS.CHR are read from",
      [](const Context&, const std::string& v) { M().fontDir = v; }},
 };
@@ -172,6 +190,10 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
         help += "\n  " + name + std::string(d.help);
       }
       PrintOption("--display=" + DisplayNames(displays), help);
+    } else if (o.name == "--lang") {
+      PrintOption("--lang=" + LanguageList("|", "|"),
+                  "the language of the screens (default: from LANGUAGE,\n"
+                  "LC_ALL, LC_MESSAGES or LANG; C, POSIX or none: de)");
     } else if (o.name == "--keys") {
       std::string help(o.help);
       help.replace(help.find("%s"), 2, info.keysExample);
@@ -191,6 +213,11 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
       "program (exit code 255), and closing the window ends it (255). After the end\n"
       "the last screen stays until a key is pressed.\n");
   if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
+  const Machine& m = M();
+  const std::string why =
+      m.languageReason.empty() ? "as no language is set" : "by " + m.languageReason;
+  std::printf("\nThe screens are in %s (%s) here, %s.\n", LanguageName(m.language).c_str(),
+              m.language.c_str(), why.c_str());
   std::printf(
       "\nWhen a headless script is used up and the program waits for a key, it ends with\n"
       "exit code 124.\n\n"
@@ -206,6 +233,9 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
                           std::span<const DisplayKind> displays) {
   StartRequest request;
   const Context context{info, displays, request};
+  const LanguageChoice language = LanguageFromEnvironment(ReadLocaleVariables());
+  M().language = language.code;
+  M().languageReason = language.reason;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display_table.h"
 #include "platform/keyboard.h"
+#include "platform/language.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/presentation.h"
@@ -87,7 +88,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
     return 64;
   }
   std::string error;
-  m.display = kind->open(DisplayRequest{info.title}, error);
+  m.display = kind->open(DisplayRequest{TrUtf8(info.title)}, error);
   if (!m.display) {
     std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
     return 1;

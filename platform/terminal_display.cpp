@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/machine.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_info.h"
@@ -37,8 +38,6 @@ constexpr int64_t kPixelPictureMs = 200;
 // A cell's pixels where the terminal does not say.
 constexpr int kDefaultCellWidth = 8;
 constexpr int kDefaultCellHeight = 16;
-
-constexpr std::string_view kTooSmall = "Das Fenster ist zu klein: 80 × 25 Zeichen nötig";
 
 // Into the alternate screen, without autowrap (the last cell must not
 // scroll), the cursor hidden until the first frame places it.
@@ -220,9 +219,10 @@ void TerminalDisplay::DrawNotice(std::string& out) {
   }
   pictureShown_ = false;
   grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
+  const std::string tooSmall = TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig");
   size_t at = 0;
-  for (int column = 0; column < columns_ && at < kTooSmall.size(); ++column) {
-    const std::optional<char32_t> cp = DecodeUtf8(kTooSmall, at);
+  for (int column = 0; column < columns_ && at < tooSmall.size(); ++column) {
+    const std::optional<char32_t> cp = DecodeUtf8(tooSmall, at);
     grid_[static_cast<size_t>(column)].ch = cp.value_or(U'?');
   }
   screen_.Update(grid_, TermCursor{}, out);

@@ -21,6 +21,7 @@
 #include "platform/display_constants.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
+#include "platform/language.h"
 #include "platform/screenshot.h"
 #include "platform/window_bell.h"
 #include "platform/window_keys.h"
@@ -186,7 +187,7 @@ void WindowDisplay::Bell() {
 void WindowDisplay::UpdateTitle() {
   std::string title = title_;
   if (!status_.empty()) title += " – " + status_;
-  if (ended_) title += " – beendet (Taste schließt das Fenster)";
+  if (ended_) title += " – " + TrUtf8("beendet (Taste schließt das Fenster)");
   SDL_SetWindowTitle(window_.get(), title.c_str());
   SetX11Title(x11_, title);
 }
@@ -258,15 +259,15 @@ void WindowDisplay::ToggleFullScreen() {
 void WindowDisplay::SaveScreenshot() {
   std::string notice;
   if (picture_.indexes.empty()) {
-    notice = "Noch kein Bild";
+    notice = TrUtf8("Noch kein Bild");
   } else {
     // The frame in 4:3, the same picture whatever the window's size.
     const std::string dir = PicturesDirectory();
     const std::optional<std::string> path = ::SaveScreenshot(FourByThreePicture(picture_), dir);
     std::error_code ec;
-    notice = path ? "Bild gespeichert: " +
+    notice = path ? TrUtf8("Bild gespeichert: ") +
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
-                  : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
+                  : TrUtf8("Bild nicht gespeichert: ") + dir + TrUtf8(" ist nicht beschreibbar");
   }
   notice_ = Utf8ToCp437(notice);
   timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;

@@ -1,3 +1,4 @@
+#include "platform/language.h"
 #include "platform/program_start.h"
 #include "stat/edition.h"
 #include "stat/shell.h"
@@ -5,7 +6,8 @@
 int main(int argc, char** argv) {
   const ProgramInfo info{
       kMonochrome ? "randmono" : "randtest",
-      kMonochrome ? "Kolvarin mit Zufallszahlen (monochrom)" : "Kolvarin mit Zufallszahlen",
+      kMonochrome ? TrLater("Kolvarin mit Zufallszahlen (monochrom)")
+                  : TrLater("Kolvarin mit Zufallszahlen"),
       "Kolvarin mit Zufallszahlen: run test and poker test for the classroom",
       {},
       "{wait 3000}xxP1000{Enter}C{snap}",

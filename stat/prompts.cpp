@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "toolkit/prompt.h"
 
@@ -15,24 +16,64 @@ constexpr int kPlainColour = LightGray;
 constexpr int kPromptBg = Red;
 constexpr int kBusyBg = Green;
 
+// The prompts' key words; each one's first letter is its key.
+std::string RepeatWord() {
+  return TrCtx("key word", "Versuch");
+}
+std::string MenuWord() {
+  return TrCtx("key word", "Menü");
+}
+std::string EndWord() {
+  return TrCtx("key word", "Ende/Grafik");
+}
+
+// The word's key and the rest of it: "V", "ersuch".
+std::string Head(const std::string& word) {
+  return word.substr(0, 1);
+}
+std::string Tail(const std::string& word) {
+  return word.substr(std::min<size_t>(1, word.size()));
+}
+
 void ShowVersuchMenuPrompt(int col, int row) {
-  const std::array pieces{PromptPiece{" V", true}, PromptPiece{"ersuch", false},
-                          PromptPiece{"   M", true}, PromptPiece{"enü "_cp, false}};
+  const std::string repeat = RepeatWord(), menu = MenuWord();
+  const std::array pieces{PromptPiece{" " + Head(repeat), true}, PromptPiece{Tail(repeat), false},
+                          PromptPiece{"   " + Head(menu), true},
+                          PromptPiece{Tail(menu) + " ", false}};
   ShowPromptLine(col, row, pieces, PromptHotColour);
+}
+
+std::string BusyText() {
+  return Tr(" Ich rechne ...");
+}
+// The busy bars are measured with a trailing blank that the text does not have.
+std::string BusyMeasure() {
+  return BusyText() + " ";
 }
 
 void DiagramBusyRect(int& left, int& top, int& right) {
   BarTextStyle();
   left = (3 * GetMaxX()) / 4;
   top = GetMaxY() - TextHeight("T");
-  right = left + TextWidth(" Ich rechne ... ");
+  right = left + TextWidth(BusyMeasure());
 }
 
 }  // namespace
 
+char RepeatKey() {
+  return KeyOf(RepeatWord());
+}
+char MenuKey() {
+  return KeyOf(MenuWord());
+}
+char EndKey() {
+  return KeyOf(EndWord());
+}
+
 void ShowSeriesPrompt() {
-  const std::array pieces{PromptPiece{" V", true}, PromptPiece{"ersuch", false},
-                          PromptPiece{"   E", true}, PromptPiece{"nde/Grafik", false}};
+  const std::string repeat = RepeatWord(), end = EndWord();
+  const std::array pieces{PromptPiece{" " + Head(repeat), true}, PromptPiece{Tail(repeat), false},
+                          PromptPiece{"   " + Head(end), true}, PromptPiece{Tail(end), false}};
   ShowPromptLine(1, 24, pieces, PromptHotColour);
 }
 
@@ -43,49 +84,50 @@ void ShowRepeatMenuPrompt() {
 void DrawRepeatMenuBar() {
   BarTextStyle();
   const int maxY = GetMaxY();
-  // The bar is measured on four blanks before "Menü", the pieces spell three.
+  const std::string repeat = RepeatWord(), menu = MenuWord();
+  // The bar is measured on four blanks before the menu word, the pieces spell three.
   const std::array pieces{
-      BarPiece{5, "V", PromptHotColour},
-      BarPiece{TextWidth("V") + 5, "ersuch", kPlainColour},
-      BarPiece{TextWidth("Versuch") + 5, "   M", PromptHotColour},
-      BarPiece{TextWidth("Versuch   M") + 5, "enü"_cp, kPlainColour},
+      BarPiece{5, Head(repeat), PromptHotColour},
+      BarPiece{TextWidth(Head(repeat)) + 5, Tail(repeat), kPlainColour},
+      BarPiece{TextWidth(repeat) + 5, "   " + Head(menu), PromptHotColour},
+      BarPiece{TextWidth(repeat + "   " + Head(menu)) + 5, Tail(menu), kPlainColour},
   };
-  DrawBottomBar(0, maxY - TextHeight("T") - 5, TextWidth("Versuch    Menü"_cp) + 5, kPromptBg,
+  DrawBottomBar(0, maxY - TextHeight("T") - 5, TextWidth(repeat + "    " + menu) + 5, kPromptBg,
                 maxY - 5, pieces);
 }
 
 void DrawDiagramPromptBar() {
   BarTextStyle();
   const int maxY = GetMaxY();
+  const std::string repeat = RepeatWord(), menu = MenuWord();
   // The third and fourth pieces are placed without the first piece's blank.
   const std::array pieces{
-      BarPiece{0, " V", PromptHotColour},
-      BarPiece{TextWidth(" V"), "ersuch", kPlainColour},
-      BarPiece{TextWidth("Versuch"), "   M", PromptHotColour},
-      BarPiece{TextWidth("Versuch   M"), "enü"_cp, kPlainColour},
+      BarPiece{0, " " + Head(repeat), PromptHotColour},
+      BarPiece{TextWidth(" " + Head(repeat)), Tail(repeat), kPlainColour},
+      BarPiece{TextWidth(repeat), "   " + Head(menu), PromptHotColour},
+      BarPiece{TextWidth(repeat + "   " + Head(menu)), Tail(menu), kPlainColour},
   };
-  DrawBottomBar(0, maxY - TextHeight("T"), TextWidth(" Versuch   Menü"_cp), kPromptBg, maxY - 2,
-                pieces);
+  DrawBottomBar(0, maxY - TextHeight("T"), TextWidth(" " + repeat + "   " + menu), kPromptBg,
+                maxY - 2, pieces);
 }
 
 void DrawContinueBar() {
   BarTextStyle();
   const int maxY = GetMaxY();
+  const std::string text = Tr(" Weiter->RETURN");
   // The monochrome edition writes the text without its leading blank, in
   // white; the bar keeps the measured width of the text with the blank.
-  const std::array pieces{kMonochrome ? BarPiece{5, "Weiter->RETURN", White}
-                                      : BarPiece{5, " Weiter->RETURN", Yellow}};
-  DrawBottomBar(0, maxY - TextHeight("T") - 5, TextWidth(" Weiter->RETURN") + 5, kPromptBg,
-                maxY - 5, pieces);
+  const std::array pieces{kMonochrome ? BarPiece{5, text.substr(1), White}
+                                      : BarPiece{5, text, Yellow}};
+  DrawBottomBar(0, maxY - TextHeight("T") - 5, TextWidth(text) + 5, kPromptBg, maxY - 5, pieces);
 }
 
 void DrawChartBusyBar() {
   BarTextStyle();
   const int maxY = GetMaxY();
   const int left = (3 * GetMaxX()) / 4;
-  // The bar is measured with a trailing blank that the text does not have.
-  const std::array pieces{BarPiece{left, " Ich rechne ...", White}};
-  DrawBottomBar(left, maxY - TextHeight("T") - 5, left + TextWidth(" Ich rechne ... ") + 5, kBusyBg,
+  const std::array pieces{BarPiece{left, BusyText(), White}};
+  DrawBottomBar(left, maxY - TextHeight("T") - 5, left + TextWidth(BusyMeasure()) + 5, kBusyBg,
                 maxY - 5, pieces);
   UpdateScreen();  // seen while the computation runs
 }
@@ -93,7 +135,7 @@ void DrawChartBusyBar() {
 void DrawDiagramBusyBar() {
   int left = 0, top = 0, right = 0;
   DiagramBusyRect(left, top, right);
-  const std::array pieces{BarPiece{left, " Ich rechne ...", White}};
+  const std::array pieces{BarPiece{left, BusyText(), White}};
   DrawBottomBar(left, top, right, kBusyBg, GetMaxY() - 2, pieces);
   UpdateScreen();  // seen while the computation runs
 }

@@ -2,6 +2,12 @@
 // its screen, in the edition's colours.
 #pragma once
 
+// The keys the prompts name, upper-cased: the first letters of their words
+// in the current language (V, M and E in German).
+char RepeatKey();
+char MenuKey();
+char EndKey();
+
 // " Versuch   Ende/Grafik" at (1, 24): single experiments.
 void ShowSeriesPrompt();
 // " Versuch   Menü " at (10, 24): result table and chi-square test.

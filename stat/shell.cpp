@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "platform/runtime.h"
 #include "stat/poker/poker_menu.h"
 #include "stat/runtest/runtest_menu.h"
@@ -21,7 +22,7 @@ constexpr int16_t kQuit = 3;
 
 // The footer's credit, centred the way the title line centres its caption.
 void WriteCredit() {
-  const std::string credit = " Ein Lernprogramm zu Zufall und Statistik ";
+  const std::string credit = Tr(" Ein Lernprogramm zu Zufall und Statistik ");
   WriteAt(static_cast<int16_t>((80 - static_cast<int>(credit.size())) / 2), 25, Black, LightGray,
           credit);
 }
@@ -46,11 +47,11 @@ void StatProgramMain() {
   StartUp();
   int16_t choice = 0;
   do {
-    TitleBar(" Kolvarin mit Zufallszahlen - HAUPTMENÜ "_cp);
+    TitleBar(Tr(" Kolvarin mit Zufallszahlen - HAUPTMENÜ "));
     ClearWorkArea();
     WriteCredit();
-    choice =
-        PopupMenu(0, 0, Black, Red, Red, Green, Black, LightGray, "Runtest#Pokertest#Quit/Ende");
+    choice = PopupMenu(0, 0, Black, Red, Red, Green, Black, LightGray,
+                       Tr("Runtest") + "#" + Tr("Pokertest") + "#" + Tr("Quit/Ende"));
     ClearWorkArea();
     if (choice == kRunTest) {
       RunTestMenu();

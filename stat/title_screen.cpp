@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/standard.h"
 #include "toolkit/screen.h"
@@ -51,11 +52,12 @@ void TitleScreen() {
 
   SetTextStyle(SmallFont, HorizDir, 7);
   SetColor(White);
+  const std::string subtitle = Tr("mit Zufallszahlen");
   OutTextXY(maxX / 2 - TextWidth("KOLVARIN") / 2, Round(maxY / 3.0), "KOLVARIN");
-  OutTextXY(maxX / 2 - TextWidth("mit Zufallszahlen") / 2, Round(maxY * 1.2 / 3.0),
-            "mit Zufallszahlen");
+  OutTextXY(maxX / 2 - TextWidth(subtitle) / 2, Round(maxY * 1.2 / 3.0), subtitle);
   SetTextStyle(SmallFont, HorizDir, 5);
-  OutTextXY(Round(maxX / 3.5), Round((maxY / 5) * 3.0), "Ein Lernprogramm zu Zufall und Statistik");
-  OutTextXY(Round(maxX / 3.5), Round((maxY / 5) * 3.2), "Weiter mit Tastendruck ...");
+  OutTextXY(Round(maxX / 3.5), Round((maxY / 5) * 3.0),
+            Tr("Ein Lernprogramm zu Zufall und Statistik"));
+  OutTextXY(Round(maxX / 3.5), Round((maxY / 5) * 3.2), Tr("Weiter mit Tastendruck ..."));
   WaitForKey();
 }

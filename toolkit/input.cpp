@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/runtime.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
@@ -95,7 +96,7 @@ bool ToNumber(const std::string& text, int32_t& number) {
 void EditLine(int16_t col, int16_t row, int16_t fg, int16_t bg, int16_t maxLen, char mode,
               std::string& text) {
   if (col + maxLen - 1 > 80 || col > 80 || bg > 255 || fg > 255) {
-    Write("Falsche Maße !"_cp);
+    Write(Tr("Falsche Maße !"));
     Halt(0);
   }
   // Strings hold at most 255 characters.

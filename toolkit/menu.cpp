@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/language.h"
 #include "platform/pc_keys.h"
 #include "platform/runtime.h"
 #include "platform/standard.h"
@@ -79,11 +80,11 @@ int16_t PopupMenu(int16_t dx, int16_t dy, int16_t itemFg, int16_t hotFg, int16_t
     width = std::max(width, items.back().text.size());
   }
   if (width > kMaxWidth) {
-    Write("Zu langes Wort !");
+    Write(Tr("Zu langes Wort !"));
     Halt(0);
   }
   if (items.size() > kMaxItems) {
-    Write("Zuviele Punkte !");
+    Write(Tr("Zuviele Punkte !"));
     Halt(0);
   }
 

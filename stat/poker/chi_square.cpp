@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
 #include "stat/poker/poker_tables.h"
@@ -33,35 +34,37 @@ Conclusion ConclusionFor(ChiSquareVerdict verdict) {
   switch (verdict) {
     case ChiSquareVerdict::NoDoubt:
       return {12,
-              {"Folgerung : Es gibt keinen ersichtlichen Grund, an der",
-               "            Qualität der \"Zufallszahlen\" zu zweifeln !", nullptr},
+              {TrLater("Folgerung : Es gibt keinen ersichtlichen Grund, an der"),
+               TrLater("            Qualität der \"Zufallszahlen\" zu zweifeln !"), nullptr},
               Green};
     case ChiSquareVerdict::Suspicion:
       return {10,
-              {"Folgerung : Es besteht ein Verdacht, daß die \"Zufallszahlen\"  ",
-               "            nicht den Gesetzen des Zufalls entsprechen könnten",
-               "Empfehlung: Führen Sie den Versuch nochmals durch !           "},
+              {TrLater("Folgerung : Es besteht ein Verdacht, daß die \"Zufallszahlen\"  "),
+               TrLater("            nicht den Gesetzen des Zufalls entsprechen könnten"),
+               TrLater("Empfehlung: Führen Sie den Versuch nochmals durch !           ")},
               Magenta};
     case ChiSquareVerdict::Unusable1:
       return {5,
-              {"Folgerung : Diese \"Zufallszahlen\" sind als unbrauchbar zu bezeichen !!",
-               "            Die Irrtumswahrscheinlichkeit α ist ≤ 1%                  ", nullptr},
+              {TrLater("Folgerung : Diese \"Zufallszahlen\" sind als unbrauchbar zu bezeichen !!"),
+               TrLater("            Die Irrtumswahrscheinlichkeit α ist ≤ 1%                  "),
+               nullptr},
               Red};
     case ChiSquareVerdict::Unusable01:
       break;
   }
-  return {5,
-          {"Folgerung : Diese \"Zufallszahlen\" sind als unbrauchbar zu bezeichen !!",
-           "            Die Irrtumswahrscheinlichkeit α ist ≤ 0,1%                ", nullptr},
-          Red};
+  return {
+      5,
+      {TrLater("Folgerung : Diese \"Zufallszahlen\" sind als unbrauchbar zu bezeichen !!"),
+       TrLater("            Die Irrtumswahrscheinlichkeit α ist ≤ 0,1%                "), nullptr},
+      Red};
 }
 
 // Only the warning; the user confirms with Enter.
 void ShowTooFewThrows() {
   ClrScr();
   TextBackground(Red);
-  WriteAtCursor(15, 10, "Voraussetzungen für Chi-Quadrat-Test beachten -  "_cp);
-  WriteAtCursor(15, 11, "Anzahl der Versuche sollte mindestens 100 sein !!");
+  WriteAtCursor(15, 10, Tr("Voraussetzungen für Chi-Quadrat-Test beachten -  "));
+  WriteAtCursor(15, 11, Tr("Anzahl der Versuche sollte mindestens 100 sein !!"));
   WriteLn();
   ReadLn();
   TextBackground(Black);
@@ -74,19 +77,19 @@ void DrawPass(PokerTestState& test) {
   TextColor(Black);
   TextBackground(15);
   WriteAtCursor(15, 4,
-                "Rechnerische Auswertung des Pokertests für n="_cp + IntStr(test.throwCount));
-  WriteAtCursor(15, 5, "            (CHI-QUADRAT-TEST)");
-  WriteAtCursor(13, 8, "Freiheitsgrad = " + IntStr(row.degreesOfFreedom));
+                Tr("Rechnerische Auswertung des Pokertests für n=") + IntStr(test.throwCount));
+  WriteAtCursor(15, 5, Tr("            (CHI-QUADRAT-TEST)"));
+  WriteAtCursor(13, 8, Tr("Freiheitsgrad = ") + IntStr(row.degreesOfFreedom));
   WriteAtCursor(50, 24,
-                test.generator == GeneratorKind::Internal ? "interner Zufallsgenerator"
-                                                          : "2.Zufallsgenerator");
-  WriteAtCursor(13, 10, "Niveau");
-  WriteAtCursor(21, 10, "Chi-Quadrat-Tabellenwert");
-  WriteAtCursor(47, 10, "Chi-Quadrat-Prüfwert"_cp);
-  static constexpr std::array<const char*, 3> kLevels{"95%", "99%", "99,9%"};
+                test.generator == GeneratorKind::Internal ? Tr("interner Zufallsgenerator")
+                                                          : Tr("2.Zufallsgenerator"));
+  WriteAtCursor(13, 10, Tr("Niveau"));
+  WriteAtCursor(21, 10, Tr("Chi-Quadrat-Tabellenwert"));
+  WriteAtCursor(47, 10, Tr("Chi-Quadrat-Prüfwert"));
+  static constexpr std::array<const char*, 3> kLevels{"95%", "99%", TrLater("99,9%")};
   for (size_t i = 0; i < kLevels.size(); ++i) {
     const int r = 12 + 2 * static_cast<int>(i);
-    WriteAtCursor(13, r, kLevels[i]);
+    WriteAtCursor(13, r, Tr(kLevels[i]));
     WriteAtCursor(31, r, RealStr(row.critical[i], 5, 2));
   }
 
@@ -103,7 +106,7 @@ void DrawPass(PokerTestState& test) {
   WriteAtCursor(valueCol, 14, RealStr(chiSquare, kMonochrome ? 10 : 6, 2));
   for (size_t i = 0; i < conclusion.lines.size(); ++i)
     if (conclusion.lines[i] != nullptr)
-      WriteAtCursor(conclusion.col, 19 + static_cast<int>(i), Utf8ToCp437(conclusion.lines[i]));
+      WriteAtCursor(conclusion.col, 19 + static_cast<int>(i), Tr(conclusion.lines[i]));
 
   ShowRepeatMenuPrompt();
 }
@@ -191,7 +194,7 @@ void ChiSquareScreen(PokerTestState& test) {
     if (key == ResultKey::MoreThrows) {
       TextBackground(Green);
       TextColor(White);
-      ShowBusyNotice(60, " Ich rechne ...", White);
+      ShowBusyNotice(60, Tr(" Ich rechne ..."), White);
       SimulateThrows(test);
       newResult = true;
       FlushKeyboard();

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "platform/standard.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
@@ -61,7 +62,10 @@ void DrawTitle(const DiagramGeometry& g) {
   SetTextStyle(TriplexFont, HorizDir, 4);
   SetColor(Blue);
   SetBkColor(White);
-  OutTextXY(g.width / 5, g.height / 150, "Vergleich der Häufigkeiten"_cp);
+  // Centred on the German title's centre, which stands there.
+  const std::string german = "Vergleich der Häufigkeiten"_cp;
+  const std::string title = Tr("Vergleich der Häufigkeiten");
+  OutTextXY(g.width / 5 + (TextWidth(german) - TextWidth(title)) / 2, g.height / 150, title);
 }
 
 void DrawClass(const PokerTestState& test, const DiagramGeometry& g, int slotIndex, bool labelled) {
@@ -100,10 +104,10 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
 
   SetTextStyle(DefaultFont, HorizDir, 1);
   const int textX = g.width - g.width / 4;
-  OutTextXY(
-      textX, g.height - Round((g.height / 3) * 2.2),
-      test.generator == GeneratorKind::Internal ? "interner Zufallsgen." : "2.Zufallsgenerator");
-  OutTextXY(textX, g.height - 2 * (g.height / 3), "Wurfanzahl : " + IntStr(test.throwCount));
+  OutTextXY(textX, g.height - Round((g.height / 3) * 2.2),
+            test.generator == GeneratorKind::Internal ? Tr("interner Zufallsgen.")
+                                                      : Tr("2.Zufallsgenerator"));
+  OutTextXY(textX, g.height - 2 * (g.height / 3), Tr("Wurfanzahl : ") + IntStr(test.throwCount));
 
   const int lx = g.width - g.width / 4;
   const int ly = g.height / 2;
@@ -117,9 +121,9 @@ void DrawAxisAndLegend(const PokerTestState& test, const DiagramGeometry& g) {
   Bar3D(lx, ly + lh, lx + lw, ly + 2 * lh, g.depth, true);
   const int textOffset = Round((g.slot / 2) * 1.2);
   SetColor(kObservedColour);
-  OutTextXY(lx + textOffset, ly - lh / 2, "geworfen");
+  OutTextXY(lx + textOffset, ly - lh / 2, Tr("geworfen"));
   SetColor(kExpectedColour);
-  OutTextXY(lx + textOffset, ly + lh, "theoretisch");
+  OutTextXY(lx + textOffset, ly + lh, Tr("theoretisch"));
 
   DrawDiagramPromptBar();
 }
@@ -132,7 +136,7 @@ void ThrowAgainWithBusyNotice(PokerTestState& test) {
   const int maxY = GetMaxY();
   const int left = (3 * GetMaxX()) / 4;
   const int top = maxY - 2 * TextHeight("T");
-  const int right = left + TextWidth(" Ich rechne ... ");
+  const int right = left + TextWidth(Tr(" Ich rechne ...") + " ");
   const std::optional<Image> under = SaveRectangle(left, top, right, maxY, kMaxSavedBlock);
   DrawDiagramBusyBar();
   SimulateThrows(test);
@@ -166,8 +170,8 @@ void FrequencyDiagram(PokerTestState& test) {
 
     uint8_t key = 0;
     do key = ReadCommandKey();
-    while (key != kEscapeKey && key != 'M' && key != 'V');
-    if (key != 'V') return;
+    while (key != kEscapeKey && key != MenuKey() && key != RepeatKey());
+    if (key != RepeatKey()) return;
 
     ThrowAgainWithBusyNotice(test);
     drawn = true;

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/standard.h"
+#include "stat/prompts.h"
 #include "toolkit/screen.h"
 
 inline constexpr uint8_t kEscapeKey = 27;
@@ -19,14 +20,14 @@ inline uint8_t ReadCommandKey() {
 enum class ResultKey { Back, MoreThrows, Other };
 
 // Reads that key with the cursor hidden: M or Esc go back to the menu (with
-// the normal cursor again), V simulates more throws; any other key only
+// the normal cursor again), the repeat key (V) simulates more throws; any other key only
 // redraws the screen.
 inline ResultKey ReadResultKey() {
   HideCursor();
   const uint8_t key = ReadCommandKey();
-  if (key == kEscapeKey || key == 'M') {
+  if (key == kEscapeKey || key == MenuKey()) {
     NormalCursor();
     return ResultKey::Back;
   }
-  return key == 'V' ? ResultKey::MoreThrows : ResultKey::Other;
+  return key == RepeatKey() ? ResultKey::MoreThrows : ResultKey::Other;
 }

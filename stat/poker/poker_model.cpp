@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/random.h"
 
 int16_t RandomFace(PokerTestState& test, int16_t n) {
@@ -52,18 +53,18 @@ void FillClassTable(PokerTestState& test) {
     const char* name;
   };
   static constexpr std::array<ClassEntry, 7> kClasses{{
-      {0, 0.3024, "all diff."},
-      {1, 0.504, "one pair"},
-      {2, 0.108, "two pairs"},
-      {3, 0.072, "drilling"},
-      {4, 0.009, "full house"},
-      {6, 0.0045, "poker"},
-      {10, 0.0001, "grande"},
+      {0, 0.3024, TrCtxLater("diagram", "all diff.")},
+      {1, 0.504, TrCtxLater("diagram", "one pair")},
+      {2, 0.108, TrCtxLater("diagram", "two pairs")},
+      {3, 0.072, TrCtxLater("diagram", "drilling")},
+      {4, 0.009, TrCtxLater("diagram", "full house")},
+      {6, 0.0045, TrCtxLater("diagram", "poker")},
+      {10, 0.0001, TrCtxLater("diagram", "grande")},
   }};
   test.probabilities.fill(0.0);
   test.classNames.fill(std::string());
   for (const ClassEntry& c : kClasses) {
     test.probabilities[static_cast<size_t>(c.pairCount)] = c.probability;
-    test.classNames[static_cast<size_t>(c.pairCount)] = Utf8ToCp437(c.name);
+    test.classNames[static_cast<size_t>(c.pairCount)] = TrCtx("diagram", c.name);
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "stat/poker/poker_keys.h"
 #include "stat/poker/poker_tables.h"
@@ -21,34 +22,36 @@ struct TableRow {
   int16_t pairCount;
 };
 constexpr std::array<TableRow, 7> kRows{{
-    {9, "all different", 0},
-    {11, "one pair", 1},
-    {13, "two pairs", 2},
-    {15, "drilling", 3},
-    {17, "full house", 4},
-    {19, "poker", 6},
-    {21, "grande", 10},
+    {9, TrLater("all different"), 0},
+    {11, TrLater("one pair"), 1},
+    {13, TrLater("two pairs"), 2},
+    {15, TrLater("drilling"), 3},
+    {17, TrLater("full house"), 4},
+    {19, TrLater("poker"), 6},
+    {21, TrLater("grande"), 10},
 }};
 
 void DrawPass(const PokerTestState& test) {
   TextColor(Black);
-  WriteAtCursor(17, 4, "T A B E L L A R I S C H E   A U S W E R T U N G");
+  // The title stands centred over its line of 47 stars.
+  const std::string title = Tr("T A B E L L A R I S C H E   A U S W E R T U N G");
+  WriteAtCursor(17 + (47 - static_cast<int>(title.size())) / 2, 4, title);
   WriteAtCursor(17, 5, std::string(47, '*'));
-  WriteAtCursor(31, 7, "geworfen (Versuch)");
-  WriteAtCursor(53, 7, "theoretisch");
+  WriteAtCursor(31, 7, Tr("geworfen (Versuch)"));
+  WriteAtCursor(53, 7, Tr("theoretisch"));
   for (const TableRow& r : kRows) {
     TextColor(Black);
-    WriteAtCursor(12, r.row, r.caption);
+    WriteAtCursor(12, r.row, Tr(r.caption));
     if (!kMonochrome) TextColor(Blue);
     WriteAtCursor(36, r.row, IntStr(test.counts[static_cast<size_t>(r.pairCount)], 7));
     if (!kMonochrome) TextColor(Red);
     WriteAtCursor(56, r.row, RealStr(ExpectedCount(test, r.pairCount), 7, test.tableDecimals));
     TextColor(Black);
   }
-  WriteAtCursor(
-      51, 23,
-      test.generator == GeneratorKind::Internal ? "interner Zufallsgen." : "2.Zufallsgenerator");
-  WriteAtCursor(51, 24, "Wurfanzahl : " + IntStr(test.throwCount));
+  WriteAtCursor(51, 23,
+                test.generator == GeneratorKind::Internal ? Tr("interner Zufallsgen.")
+                                                          : Tr("2.Zufallsgenerator"));
+  WriteAtCursor(51, 24, Tr("Wurfanzahl : ") + IntStr(test.throwCount));
   ShowRepeatMenuPrompt();
 }
 
@@ -93,7 +96,7 @@ void ResultTableScreen(PokerTestState& test) {
     if (key == ResultKey::Back) return;
     if (key == ResultKey::MoreThrows) {
       TextBackground(Green);
-      ShowBusyNotice(60, " Ich rechne ...");
+      ShowBusyNotice(60, Tr(" Ich rechne ..."));
       SimulateThrows(test);
       shown.push_back(SeriesOf(test));
       PublishTable(kPokerTable, PokerTableRows(shown));

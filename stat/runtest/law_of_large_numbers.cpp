@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "stat/prompts.h"
 #include "stat/runtest/run_tables.h"
@@ -46,7 +47,7 @@ void DrawAxes(const AverageChart& c) {
   SetTextJustify(LeftText, CenterText);
   SetTextStyle(SmallFont, HorizDir, 8);
   OutTextXY(x0 + w + 35, y0, "n");
-  OutTextXY(x0 + w / 10, c.upperTick, "Durchschnittliche Anzahl der RUNS");
+  OutTextXY(x0 + w / 10, c.upperTick, Tr("Durchschnittliche Anzahl der RUNS"));
 
   SetTextStyle(SmallFont, HorizDir, 6);
   SetTextJustify(CenterText, CenterText);
@@ -108,7 +109,7 @@ void LawOfLargeNumbersChart(RunTestState& state) {
     PublishTable(kLawOfLargeNumbersTable, LawOfLargeNumbersRows(marks));
     DrawRepeatMenuBar();
     FlushKeyboard();
-    if (ReadChartKey() != 'V') break;
+    if (ReadChartKey() != RepeatKey()) break;
     SetColor(Blue);
   }
   RestoreCrtMode();

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/edition.h"
 #include "stat/prompts.h"
 #include "stat/runtest/run_tables.h"
@@ -83,18 +84,18 @@ void DrawRunHistogram(const RunCounts& runCounts, int16_t n, const RunTestState&
 
   SetColor(Blue);
   SetTextStyle(SmallFont, HorizDir, 7);
-  OutTextXY(g.textX, g.titleY, "Abs. Häufigkeiten der RUNS     n = "_cp + count);
+  OutTextXY(g.textX, g.titleY, Tr("Abs. Häufigkeiten der RUNS     n = ") + count);
   SetTextStyle(SmallFont, HorizDir, 6);
-  OutTextXY(
-      g.textX, g.statsY,
-      "mittl. Anzahl der Runs  : " + average + "    max.Länge: "_cp + IntStr(s.longestRunOverall));
-  OutTextXY(g.textX, g.statsY + g.lineSpacing, "im Bereich [22-29] sind :" + percentage + " %");
+  OutTextXY(g.textX, g.statsY,
+            Tr("mittl. Anzahl der Runs  : ") + average + Tr("    max.Länge: ") +
+                IntStr(s.longestRunOverall));
+  OutTextXY(g.textX, g.statsY + g.lineSpacing, Tr("im Bereich [22-29] sind :") + percentage + " %");
   OutTextXY(g.textX, g.statsY + 2 * g.lineSpacing,
-            IntStr(s.longRunTotal) + "-mal ist die Länge einer Kette ≥ 5"_cp);
+            IntStr(s.longRunTotal) + Tr("-mal ist die Länge einer Kette ≥ 5"));
 }
 
 void ManyExperimentsScreen(RunTestState& state) {
-  WriteAt(30, 20, Black, White, "N (10<=N<=10000) ");
+  WriteAt(30, 20, Black, White, Tr("N (10<=N<=10000) "));
   ReadNumber(state.batchSize, kMinBatch, kMaxBatch);
   EnterGraphics(state);
   for (;;) {
@@ -107,7 +108,7 @@ void ManyExperimentsScreen(RunTestState& state) {
     DrawRepeatMenuBar();
     // Keys typed during the batch are no answer.
     FlushKeyboard();
-    if (ReadChartKey() != 'V') break;
+    if (ReadChartKey() != RepeatKey()) break;
   }
   RestoreCrtMode();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "stat/edition.h"
 
@@ -28,7 +29,7 @@ void PrintToss(uint16_t toss) {
 
 void PrintSummary(int16_t runs, int16_t longestRun) {
   if (!kMonochrome) TextColor(Black);
-  Write("      " + IntStr(runs) + " Runs," + " max.Länge="_cp + IntStr(longestRun));
+  Write("      " + IntStr(runs) + Tr(" Runs,") + Tr(" max.Länge=") + IntStr(longestRun));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/data_tables.h"
+#include "platform/language.h"
 #include "platform/random.h"
+#include "stat/prompts.h"
 #include "stat/runtest/law_of_large_numbers.h"
 #include "stat/runtest/many_experiments.h"
 #include "stat/runtest/runtest_state.h"
@@ -24,12 +26,12 @@ void RunTestMenu() {
   ClrScr();
   for (;;) {
     WithdrawTables();  // the menu has no data of its own
-    TitleBar(kRunTestCaption);
+    TitleBar(Tr(kRunTestCaption));
     ClearWorkArea();
-    const int16_t choice = PopupMenu(
-        0, 0, Black, Red, Red, Green, Black, LightGray,
-        "Worum geht's ?#Einzelne Versuche#Auswertung von mehreren Versuchen#Gesetz der großen "
-        "Zahlen#Quit"_cp);
+    const int16_t choice = PopupMenu(0, 0, Black, Red, Red, Green, Black, LightGray,
+                                     Tr("Worum geht's ?") + "#" + Tr("Einzelne Versuche") + "#" +
+                                         Tr("Auswertung von mehreren Versuchen") + "#" +
+                                         Tr("Gesetz der großen Zahlen") + "#" + Tr("Quit"));
     switch (choice) {
       case Explanation:
         ShowRunTestExplanation();

@@ -3,6 +3,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
+#include "stat/prompts.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -16,31 +18,36 @@ struct ExplanationLine {
 
 // Rows 15 to 25 ask for background 15, which the text screen shows as light grey.
 constexpr ExplanationLine kExplanation[] = {
-    {5, 5, LightGray, "Bei diesem \"Test\" wird der Münzwurf simuliert:"},
-    {10, 6, LightGray, "0 bedeutet \"Zahl\""},
-    {10, 7, LightGray, "1 bedeutet \"Wappen\""},
-    {5, 9, LightGray, "Unter einem \"RUN\" wird eine aufeinanderfolgende Serie von"},
+    {5, 5, LightGray, TrLater("Bei diesem \"Test\" wird der Münzwurf simuliert:")},
+    {10, 6, LightGray, TrLater("0 bedeutet \"Zahl\"")},
+    {10, 7, LightGray, TrLater("1 bedeutet \"Wappen\"")},
+    {5, 9, LightGray, TrLater("Unter einem \"RUN\" wird eine aufeinanderfolgende Serie von")},
     {5, 10, LightGray,
-     "NUR \"0\" oder \"1\" verstanden , zB. 0000 = 4-mal hintereinander \"Zahl\""},
-    {5, 12, Green, "Wenn nun 50-mal hintereinander mit einer Münze geworfen wird:"},
-    {5, 13, Green, "WIEVIEL RUNS SIND ZU ERWARTEN ?                              "},
-    {5, 15, White, "EMPFEHLUNG: Man schreibe zuerst auf ein Blatt Papier eine Folge von"},
-    {5, 16, White, "            50 Münzwürfen, die möglichst gut den Zufall simulieren soll."},
-    {5, 17, White, "            Anschließend führe man das Experiment mit einer echten Münze"},
-    {5, 18, White, "            durch. Mit Hilfe der Statistik kann man in vielen Fällen "},
-    {5, 19, White, "            die \"gedachte\" von der \"wirklichen\" Zufallszahlenfolge "},
-    {5, 20, White, "            unterscheiden. Das Programm liefert dazu die entsprechende"},
-    {5, 21, White, "            Begründung!"},
-    {5, 25, White, " Zurück ins Menü mit Tastendruck ... "},
+     TrLater("NUR \"0\" oder \"1\" verstanden , zB. 0000 = 4-mal hintereinander \"Zahl\"")},
+    {5, 12, Green, TrLater("Wenn nun 50-mal hintereinander mit einer Münze geworfen wird:")},
+    {5, 13, Green, TrLater("WIEVIEL RUNS SIND ZU ERWARTEN ?                              ")},
+    {5, 15, White, TrLater("EMPFEHLUNG: Man schreibe zuerst auf ein Blatt Papier eine Folge von")},
+    {5, 16, White,
+     TrLater("            50 Münzwürfen, die möglichst gut den Zufall simulieren soll.")},
+    {5, 17, White,
+     TrLater("            Anschließend führe man das Experiment mit einer echten Münze")},
+    {5, 18, White,
+     TrLater("            durch. Mit Hilfe der Statistik kann man in vielen Fällen ")},
+    {5, 19, White,
+     TrLater("            die \"gedachte\" von der \"wirklichen\" Zufallszahlenfolge ")},
+    {5, 20, White,
+     TrLater("            unterscheiden. Das Programm liefert dazu die entsprechende")},
+    {5, 21, White, TrLater("            Begründung!")},
+    {5, 25, White, TrLater(" Zurück ins Menü mit Tastendruck ... ")},
 };
 
 }  // namespace
 
 void ShowRunTestExplanation() {
-  TitleBar(kRunTestCaption);
+  TitleBar(Tr(kRunTestCaption));
   ClearWorkArea();
   for (const ExplanationLine& line : kExplanation)
-    WriteAt(line.col, line.row, Black, line.bg, Utf8ToCp437(line.text));
+    WriteAt(line.col, line.row, Black, line.bg, Tr(line.text));
   // Only a key pressed after the drawing counts, and it is not passed on.
   FlushKeyboard();
   while (!KeyPressed()) {
@@ -61,6 +68,6 @@ void EnterGraphics(RunTestState& state) {
 uint8_t ReadChartKey() {
   for (;;) {
     const uint8_t upper = UpCase(ReadCharKey());
-    if (upper == 'V' || upper == 'M' || upper == 27) return upper;
+    if (upper == RepeatKey() || upper == MenuKey() || upper == 27) return upper;
   }
 }

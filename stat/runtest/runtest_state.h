@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/language.h"
 #include "platform/standard.h"
 #include "stat/runtest/run_experiment.h"
 
@@ -17,7 +18,7 @@ struct RunTestState {
 };
 
 // The caption of every text screen of the run test.
-inline constexpr const char* kRunTestCaption = " Kolvarin mit Zufallszahlen - RUNTEST";
+inline constexpr const char* kRunTestCaption = TrLater(" Kolvarin mit Zufallszahlen - RUNTEST");
 
 // The explanation screen; returns after a key pressed once it is drawn.
 void ShowRunTestExplanation();
@@ -26,6 +27,6 @@ void ShowRunTestExplanation();
 // sets the white background of the run test's charts.
 void EnterGraphics(RunTestState& state);
 
-// Waits on a chart for V, M or Escape (27) and returns it, letters in upper
-// case. Every other key is ignored, an extended key as a whole.
+// Waits on a chart for the repeat key, the menu key or Escape (27) and
+// returns it, letters in upper case. Every other key is ignored, an extended key as a whole.
 uint8_t ReadChartKey();

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "stat/prompts.h"
 #include "stat/runtest/many_experiments.h"
 #include "stat/runtest/run_tables.h"
@@ -13,7 +14,7 @@
 namespace {
 
 void ShowExperimentCount(int16_t n) {
-  WriteAt(70, 24, Black, White, "n = " + IntStr(n));
+  WriteAt(70, 24, Black, White, Tr("n = ") + IntStr(n));
 }
 
 void RunPrintedExperiment(RunTestState& state, std::vector<RunResult>& series) {
@@ -45,16 +46,11 @@ void SingleExperiments(RunTestState& state) {
   ShowSeriesPrompt();
 
   for (bool more = true; more;) {
-    switch (UpCase(ReadCharKey())) {
-      case 'V':
-        RunPrintedExperiment(state, series);
-        break;
-      case 'E':
-        more = false;
-        break;
-      default:
-        break;
-    }
+    const uint8_t key = UpCase(ReadCharKey());
+    if (key == RepeatKey())
+      RunPrintedExperiment(state, series);
+    else if (key == EndKey())
+      more = false;
   }
 
   state.stats.averageRuns =

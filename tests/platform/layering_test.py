@@ -15,7 +15,7 @@ root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file
 platform = os.path.join(root, "platform")
 PUBLIC = {"console.h", "graphics.h", "random.h", "runtime.h", "cp437.h", "pc_keys.h", "standard.h",
           "text_cells.h", "print_service.h", "program_info.h", "data_tables.h",
-          "table_types.h"}
+          "table_types.h", "language.h"}
 include = re.compile(r'#include "platform/([^"]+)"')
 
 deps = collections.defaultdict(set)

@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "stat/poker/frequency_diagram.h"
 #include "stat/poker/poker_model.h"
@@ -189,12 +190,19 @@ void ExpectTextsStandClear(const Screen& s, const IsMark& isMark = NoMarks) {
   }
 }
 
-class Layout : public testing::TestWithParam<Adapter> {
+// A screen size and a language.
+struct LayoutCase {
+  Adapter adapter;
+  const char* language;
+};
+
+class Layout : public testing::TestWithParam<LayoutCase> {
  protected:
   void Start(const std::string& keys) {
     StartHeadless(keys);
     UseFontDirectory(KOLVARIN_FONT_DIR);
-    UseGraphicsAdapter(GetParam());
+    UseGraphicsAdapter(GetParam().adapter);
+    UseLanguage(GetParam().language);
     SeedRandom(0);
     for (int font = 1; font <= 3; ++font)
       ASSERT_TRUE(StrokeFontAvailable(font, KOLVARIN_FONT_DIR)) << "font " << font;
@@ -220,7 +228,7 @@ TEST_P(Layout, TitleScreenTextsStandInTheCentrePanel) {
   for (const DrawnText& t : s.texts) EXPECT_TRUE(t.box.Inside(panel)) << t.Utf8() << t.box;
   // The credit and the prompt start at the same x; the longer credit ends
   // about as far from the panel's right edge as it starts from its left one.
-  const DrawnText& credit = s.Find("Ein Lernprogramm zu Zufall und Statistik");
+  const DrawnText& credit = s.Find(Cp437ToUtf8(Tr("Ein Lernprogramm zu Zufall und Statistik")));
   const int leftMargin = credit.box.left - panel.left;
   const int rightMargin = panel.right - credit.box.right;
   EXPECT_GT(rightMargin, 0);
@@ -237,7 +245,7 @@ TEST_P(Layout, HistogramOfManyExperiments) {
 }
 
 TEST_P(Layout, HistogramOfSingleExperiments) {
-  Start("VVVVVVE");
+  Start(GetParam().language == std::string("en") ? "RRRRRRE" : "VVVVVVE");
   RunTestState state;
   Screen s = RunToItsPrompt([&] { SingleExperiments(state); });
   s.FindBar(Red, 0);
@@ -279,7 +287,7 @@ TEST_P(DiagramLayout, TitleIsCentredAndNothingTouches) {
   Screen s = RunDiagram();
   s.FindBar(Red, 0);
   ExpectTextsStandClear(s);
-  const DrawnText& title = s.Find("Vergleich der Häufigkeiten");
+  const DrawnText& title = s.Find(Cp437ToUtf8(Tr("Vergleich der Häufigkeiten")));
   EXPECT_NEAR(title.box.left, s.maxX - title.box.right, 4) << title.box;
 }
 
@@ -292,12 +300,14 @@ TEST_P(DiagramLayout, WithTheBusyNoticeAfterV) {
   ExpectTextsStandClear(s);
 }
 
-std::string AdapterName(const testing::TestParamInfo<Adapter>& info) {
-  return info.param == Adapter::Ega ? "Ega640x350" : "Vga640x480";
+std::string AdapterName(const testing::TestParamInfo<LayoutCase>& info) {
+  const std::string size = info.param.adapter == Adapter::Ega ? "Ega640x350" : "Vga640x480";
+  return info.param.language == std::string("de") ? size : "English" + size;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout, testing::Values(Adapter::Vga, Adapter::Ega), AdapterName);
-INSTANTIATE_TEST_SUITE_P(Screens, DiagramLayout, testing::Values(Adapter::Vga, Adapter::Ega),
-                         AdapterName);
+const auto kCases = testing::Values(LayoutCase{Adapter::Vga, "de"}, LayoutCase{Adapter::Ega, "de"},
+                                    LayoutCase{Adapter::Vga, "en"}, LayoutCase{Adapter::Ega, "en"});
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, kCases, AdapterName);
+INSTANTIATE_TEST_SUITE_P(Screens, DiagramLayout, kCases, AdapterName);
 
 }  // namespace

@@ -193,6 +193,10 @@ RunOutcome RunHeadless(const std::string& program, const RunOptions& options) {
     dup2(out, 1);
     dup2(err, 2);
     dup2(nul, 0);
+    // The program's language comes from the locale variables: none is set,
+    // so it speaks German, unless the test gives them.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

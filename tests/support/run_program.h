@@ -51,6 +51,9 @@ struct RunOptions {
   std::string clock = "00:00:00.00";         // --clock; empty: none
   std::string workDir;                       // empty: a fresh temporary directory
   std::map<std::string, std::string> files;  // files to create in workDir first
+  // Variables set for the program; LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+  // are unset unless given here.
+  std::map<std::string, std::string> environment;
   int timeoutSeconds = 60;
 };
 

@@ -20,6 +20,9 @@ async function launch() {
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`,
+    // The browser's first language is the program's (it becomes LANG in the
+    // module); the pages are checked in German.
+    '--lang=de-DE',
   ];
   // Chromium refuses its sandbox to root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -1,0 +1,121 @@
+// The language: chosen from the environment, and the texts it gives.
+#include "platform/language.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/headless_session.h"
+#include "platform/language_choice.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+struct EnvironmentCase {
+  LocaleVariables variables;
+  const char* code;
+  const char* reason;
+};
+
+TEST(Language, ChosenFromTheEnvironmentAsTranslationLibrariesDo) {
+  const EnvironmentCase cases[] = {
+      // Nothing set, or the C locale: the programs' own language.
+      {{"", "", "", ""}, "de", ""},
+      {{"", "", "", "C"}, "de", "LANG=C"},
+      {{"", "", "", "C.UTF-8"}, "de", "LANG=C.UTF-8"},
+      {{"", "POSIX", "", "en_US.UTF-8"}, "de", "LC_ALL=POSIX"},
+      // A German locale of any country.
+      {{"", "", "", "de_DE.UTF-8"}, "de", "LANG=de_DE.UTF-8"},
+      {{"", "", "", "de_AT@euro"}, "de", "LANG=de_AT@euro"},
+      {{"", "", "de_CH.UTF-8", "en_GB.UTF-8"}, "de", "LC_MESSAGES=de_CH.UTF-8"},
+      // Any other language.
+      {{"", "", "", "en_GB.UTF-8"}, "en", "LANG=en_GB.UTF-8"},
+      {{"", "", "", "fr_FR.UTF-8"}, "en", "LANG=fr_FR.UTF-8"},
+      {{"", "", "", "dex"}, "de", "LANG=dex"},
+      // The order: LANGUAGE, LC_ALL, LC_MESSAGES, LANG; of LANGUAGE only its
+      // first entry.
+      {{"", "en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8"}, "en", "LC_ALL=en_US.UTF-8"},
+      {{"", "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8"}, "de", "LC_ALL=de_DE.UTF-8"},
+      {{"", "", "en_US.UTF-8", "de_DE.UTF-8"}, "en", "LC_MESSAGES=en_US.UTF-8"},
+      {{"de:en", "en_US.UTF-8", "", ""}, "de", "LANGUAGE=de:en"},
+      {{"en_GB:de", "de_DE.UTF-8", "", "de_DE.UTF-8"}, "en", "LANGUAGE=en_GB:de"},
+      {{"sv:de", "", "", "de_DE.UTF-8"}, "en", "LANGUAGE=sv:de"},
+      // An empty first entry of LANGUAGE counts as no LANGUAGE.
+      {{":en", "", "", "de_DE.UTF-8"}, "de", "LANG=de_DE.UTF-8"},
+  };
+  for (const EnvironmentCase& c : cases) {
+    const LanguageChoice choice = LanguageFromEnvironment(c.variables);
+    EXPECT_EQ(choice.code, c.code) << c.reason;
+    EXPECT_EQ(choice.reason, c.reason) << c.reason;
+  }
+}
+
+class Texts : public testing::Test {
+ protected:
+  void TearDown() override { ResetMachine(); }
+};
+
+TEST_F(Texts, GermanIsTheTextItselfAsCp437) {
+  UseLanguage("de");
+  EXPECT_EQ(Tr("Menü"), "Men\x81");
+  EXPECT_EQ(TrCtx("key word", "Menü"), "Men\x81");
+  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig"),
+            "Das Fenster ist zu klein: 80 × 25 Zeichen nötig");
+  EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'V');
+}
+
+TEST_F(Texts, EnglishComesFromTheCatalogueWithItsContexts) {
+  UseLanguage("en");
+  EXPECT_EQ(Tr("Tabelle"), "Table");
+  // One German text, two translations: the table has room, the diagram not.
+  EXPECT_EQ(Tr("drilling"), "three of a kind");
+  EXPECT_EQ(TrCtx("diagram", "drilling"), "three alike");
+  EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'R');
+  EXPECT_EQ(KeyOf(TrCtx("key word", "Menü")), 'M');
+  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig"),
+            "The window is too small: 80 x 25 characters needed");
+  // A text that is not in the catalogue (made at run time) stays as it is.
+  EXPECT_EQ(Tr("12.5"), "12.5");
+}
+
+TEST(LanguageOption, HelpSaysWhichLanguageAndWhy) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{}, {}, "The screens are in German (de) here, as no language is set."},
+      {{{"LANG", "en_AU.UTF-8"}}, {}, "The screens are in English (en) here, by LANG=en_AU.UTF-8."},
+      {{{"LANGUAGE", "de"}, {"LANG", "en_AU.UTF-8"}},
+       {},
+       "The screens are in German (de) here, by LANGUAGE=de."},
+      {{{"LANG", "de_DE.UTF-8"}},
+       {"--lang=en"},
+       "The screens are in English (en) here, by --lang=en."},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.keysGiven = false;
+    o.snapAtExit = false;
+    o.environment = c.environment;
+    o.args = c.args;
+    o.args.push_back("--help");
+    const RunOutcome help = RunHeadless("randtest", o);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find(c.line), std::string::npos) << c.line << "\n" << help.out;
+    EXPECT_NE(help.out.find("--lang=de|en"), std::string::npos);
+  }
+}
+
+TEST(LanguageOption, AnUnknownLanguageIsAUsageError) {
+  RunOptions o;
+  o.keysGiven = false;
+  o.args = {"--lang=fr"};
+  const RunOutcome run = RunHeadless("parksim", o);
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_NE(run.err.find("--lang takes de or en"), std::string::npos) << run.err;
+}
+
+}  // namespace
