@@ -340,8 +340,11 @@ void TerminalDisplay::ReadInput(InputEvents& input) {
 
 void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
   const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-  const auto reported = [&input] {
-    return !input.keys.empty() || input.breakRequested || input.closeRequested;
+  // Only what arrives now ends the wait: keys typed ahead and not read yet
+  // would otherwise make it return at once, again and again.
+  const size_t keysBefore = input.keys.size();
+  const auto reported = [&input, keysBefore, this] {
+    return input.keys.size() != keysBefore || input.breakRequested || inputClosed_;
   };
   for (;;) {
     HandleWakeups();
