@@ -1,9 +1,9 @@
 // The console's input half: keys, delays and showing the screen.
 #include <algorithm>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_break.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
-#include "platform/console_break.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 #include "platform/snapshot.h"
 
 namespace {
-
-void OnInterrupt(int) {
-  breakSignal = 1;
-}
-void OnTerminate(int signal) {
-  terminateSignal = signal;
-}
 
 // The display's own wait: only the program's one wait and the poll call it.
 void AwaitDisplay(int timeoutMs) {
@@ -78,11 +70,4 @@ void WaitForInput(int64_t deadlineMs) {
 [[noreturn]] void EndOfKeyboardScript() {
   std::fputs("end of keyboard script\n", stderr);
   throw ProgramEnd{124, true};
-}
-
-void InstallSignalHandlers() {
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnTerminate);
-  std::signal(SIGHUP, OnTerminate);
-  std::signal(SIGPIPE, SIG_IGN);
 }

@@ -3,7 +3,6 @@
 // reset (ResetMachine) gives a fresh machine.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -97,10 +96,6 @@ struct Machine {
 Machine& M();
 // A fresh machine (the display closed), as at the start of a program.
 void ResetMachine();
-
-// Set from signal handlers, so outside the machine; ResetMachine clears them.
-extern volatile std::sig_atomic_t breakSignal;      // SIGINT
-extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its number
 
 // The end of a program travels as this exception to the runtime, so that it
 // runs through one place: the end snapshot, the last look at the screen, the
