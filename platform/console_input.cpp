@@ -41,6 +41,7 @@ uint8_t ReadKey() {
     if (ServiceInput()) {
       const uint8_t code = m.input.keys.front();
       m.input.keys.pop_front();
+      m.scanCodeNext = code == 0 && !m.scanCodeNext;
       return code;
     }
     // Nothing to wait for: no one types and the script has no wait left.
@@ -108,4 +109,5 @@ void UpdateScreen() {
 
 void DosFlushKeyboard() {
   M().input.keys.clear();
+  M().scanCodeNext = false;
 }

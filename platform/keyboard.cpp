@@ -48,7 +48,8 @@ bool ServiceInput(bool pollDisplay) {
     m.scriptExhausted = true;
     m.scriptExhaustedAt = ProgramTimeMs();
   }
-  if (!keys.empty() && keys.front() == pc::kCtrlC) {
+  // The character 3 is Ctrl+C, a break; the scan code 3 is not.
+  if (!keys.empty() && keys.front() == pc::kCtrlC && !m.scanCodeNext) {
     keys.pop_front();
     BreakProgram();
   }

@@ -72,6 +72,9 @@ struct Machine {
   bool scriptExhausted = true;
   int64_t scriptExhaustedAt = 0;
   int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
+  // ReadKey has returned the 0 of an extended key: the front of the queue is
+  // its scan code, no character (a 3 there is Ctrl+2, not Ctrl+C).
+  bool scanCodeNext = false;
 
   // Time.
   ClockState clock;

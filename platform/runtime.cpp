@@ -34,6 +34,7 @@ bool EndRequested() {
 void LingerOnLastScreen() {
   Machine& m = M();
   m.input.keys.clear();
+  m.scanCodeNext = false;
   m.display->ShowEnded();
   try {
     while (!EndRequested()) {
