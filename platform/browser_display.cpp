@@ -136,6 +136,8 @@ void BrowserDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     input.closeRequested = true;
     return;
   }
+  // Only the page's queue counts, the events not taken yet: keys waiting in
+  // input for the program to read them never cut a wait short.
   const bool pending = kolvarin_browser_pending_keys() > 0 || kolvarin_browser_close_requested();
   if (timeoutMs == 0) {
     if (!pending) YieldIfDue();

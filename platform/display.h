@@ -49,9 +49,14 @@ class Display {
   // Shows the frame. Called at most once a frame while the program draws, and
   // at once when it waits for input.
   virtual void Present(const Frame& frame) = 0;
-  // Waits until an event arrives or timeoutMs have passed (-1: without limit,
-  // 0: just looks), reporting what arrived into input. Costs no CPU while it
-  // waits. Only the platform's one wait calls this.
+  // Waits until a new event arrives or timeoutMs have passed (-1: without
+  // limit, 0: just looks), reporting what arrived into input. What input holds
+  // already (keys the program has not read yet, above all) never ends the wait:
+  // only what arrives during it does, so that a Delay with a key typed ahead
+  // still sleeps, and a break typed meanwhile is still seen. A display that has
+  // ended for good (the terminal hung up, the page closed) may return at once,
+  // reporting the close again. Costs no CPU while it waits. Only the
+  // platform's one wait calls this.
   virtual void WaitEvents(int timeoutMs, InputEvents& input) = 0;
   virtual void Bell() = 0;
   // The program has ended and its last screen stays until a key: the display

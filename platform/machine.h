@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,6 +69,9 @@ struct Machine {
   bool scriptExhausted = true;
   int64_t scriptExhaustedAt = 0;
   int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
+  // ReadKey has returned the 0 of an extended key: the front of the queue is
+  // its scan code, no character (a 3 there is Ctrl+2, not Ctrl+C).
+  bool scanCodeNext = false;
 
   // Time and the random generator's seed.
   ClockState clock;
@@ -107,6 +109,3 @@ Machine& M();
 // A fresh machine (the display closed), as at the start of a program.
 void ResetMachine();
 
-// Set from signal handlers, so outside the machine; ResetMachine clears them.
-extern volatile std::sig_atomic_t breakSignal;      // SIGINT
-extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its number

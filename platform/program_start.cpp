@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/display_table.h"
 #include "platform/keyboard.h"

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/breaks.h"
 #include "platform/cp437.h"
 #include "platform/language.h"
-#include "platform/machine.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_info.h"
 #include "platform/terminal_keys.h"
@@ -339,8 +339,11 @@ void TerminalDisplay::ReadInput(InputEvents& input) {
 
 void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
   const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-  const auto reported = [&input] {
-    return !input.keys.empty() || input.breakRequested || input.closeRequested;
+  // Only what arrives now ends the wait: keys typed ahead and not read yet
+  // would otherwise make it return at once, again and again.
+  const size_t keysBefore = input.keys.size();
+  const auto reported = [&input, keysBefore, this] {
+    return input.keys.size() != keysBefore || input.breakRequested || inputClosed_;
   };
   for (;;) {
     HandleWakeups();
@@ -371,7 +374,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     sigaddset(&block, SIGTERM);
     sigaddset(&block, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &block, &old);
-    if (breakSignal || terminateSignal) {
+    if (SignalPending()) {
       pthread_sigmask(SIG_SETMASK, &old, nullptr);
       return;
     }

@@ -53,7 +53,8 @@ TEST(Language, ChosenFromTheEnvironmentAsTranslationLibrariesDo) {
 
 class Texts : public testing::Test {
  protected:
-  void TearDown() override { ResetMachine(); }
+  void SetUp() override { StartHeadlessSession(); }
+  void TearDown() override { StartHeadlessSession(); }
 };
 
 TEST_F(Texts, GermanIsTheTextItselfAsCp437) {

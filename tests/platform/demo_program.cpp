@@ -1,5 +1,6 @@
 // A small program for the platform's own tests: a text screen that answers
-// keys, a graphics screen, and the failure paths, chosen by the first key.
+// keys, a graphics screen, delays with a key typed ahead, and the failure
+// paths, chosen by the first key.
 #include <string>
 
 #include "platform/console.h"
@@ -46,7 +47,7 @@ void GraphicsDemo() {
 }
 
 void DemoMain() {
-  WriteLn("t text, g graphics, d draw without graphics, e runtime error, b bell");
+  WriteLn("t text, g graphics, d draw without graphics, e runtime error, b bell, w delays");
   const uint8_t choice = ReadKey();
   switch (choice) {
     case 't':
@@ -65,6 +66,12 @@ void DemoMain() {
       WriteChar(7);
       WriteChar(7);
       ReadKey();
+      break;
+    case 'w':
+      // Delays of 2 s that never read a key: one typed meanwhile stays in the
+      // queue through all the later ones.
+      WriteLn("Delay(2000)");
+      for (int i = 0; i < 60; ++i) Delay(2000);
       break;
     default:
       break;

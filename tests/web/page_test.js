@@ -35,6 +35,7 @@ async function open(program, query, { viewport = { width: 1280, height: 900 }, b
   await page.waitForFunction('window.kolvarin && window.kolvarin.ready', { timeout: 10000 });
   return page;
 }
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const snapshotCount = (page, n) =>
   page.waitForFunction((k) => window.kolvarin.snapshots.length >= k, { timeout: 20000 }, n);
 const exited = (page) =>
@@ -371,6 +372,33 @@ test('closing the tab is the close button: the program ends with 255', async () 
   await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
   await exited(page);
   assert.equal((await finalState(page)).exitCode, 255);
+  await page.close();
+});
+
+test('a key typed ahead costs no CPU during the delays, and Ctrl+C still ends them with 255', async () => {
+  // parksim's year animation one step at a time: the first key typed ends the
+  // stepping, so that the levels go on with delays of 1.2 s that read no key;
+  // the second waits in the queue through all of them.
+  const page = await open('parksim', 'keys=' + encodeURIComponent('1{snap}'));
+  await snapshotCount(page, 1);
+  await page.keyboard.press('x');
+  await page.keyboard.press('y');
+  await sleep(500);
+  // The page's main thread, where the program runs: busy seconds per second.
+  const busy = async () => (await page.metrics()).TaskDuration;
+  const before = await busy();
+  const start = Date.now();
+  await sleep(2000);
+  const share = (await busy() - before) / ((Date.now() - start) / 1000);
+  assert.ok(share < 0.02, `the page was busy ${(share * 100).toFixed(1)} % of the time`);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  await exited(page);
+  const got = await finalState(page);
+  assert.equal(got.exitCode, 255);
+  assert.match(got.stderr, /\^C/);
+  assert.deepEqual(page.pageErrors, []);
   await page.close();
 });
 
