@@ -5,12 +5,14 @@
 #include "platform/console.h"
 #include "platform/console_break.h"
 #include "platform/keyboard.h"
+#include "platform/lesson.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
 #include "platform/snapshot.h"
 
 bool KeyPressed() {
   Machine& m = M();
+  CountInputPoint();
   if (ServiceInput()) return true;
   if (!m.traits.realTime) {
     WaitForInput(ProgramTimeMs() + 1);
@@ -37,6 +39,7 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   Machine& m = M();
+  CountInputPoint();
   for (;;) {
     if (ServiceInput()) {
       const uint8_t code = m.input.keys.front();
@@ -77,6 +80,7 @@ void ReadLn() {
 }
 
 void Delay(int ms) {
+  CountInputPoint();
   if (ms <= 0) return;
   Machine& m = M();
   CheckPendingSignals();
@@ -92,6 +96,7 @@ void Delay(int ms) {
 
 void ShowFrame() {
   Machine& m = M();
+  CountInputPoint();
   if (!m.traits.showsFrames || !m.dirty) return;
   const int64_t due = m.lastPresentMs + kFrameMs;
   while (ProgramTimeMs() < due) {

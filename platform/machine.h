@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/keyscript.h"
+#include "platform/lesson_state.h"
 #include "platform/text_cells.h"
 #include "platform/time_of_day.h"
 
@@ -76,6 +77,9 @@ struct Machine {
 
   // Time.
   ClockState clock;
+
+  // The session's recording, and the input points a replay pins keys to.
+  LessonState lesson;
 
   // Display and presenting.
   std::unique_ptr<Display> display;

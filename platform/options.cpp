@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyscript.h"
+#include "platform/lesson.h"
 #include "platform/machine.h"
 
 #if !defined(KOLVARIN_VERSION) || !defined(KOLVARIN_HOMEPAGE)
@@ -32,9 +33,15 @@ struct Context {
 std::string ReadScriptFile(const Context& c, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) UsageError(c.info, "cannot read " + path);
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::string text = content.str();
+  // A lesson is read no further than its limit allows.
+  std::string text(kLessonFileLimit + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (file && !IsLesson(text)) {
+    std::ostringstream rest;
+    rest << file.rdbuf();
+    text += rest.str();
+  }
   // An editor's final line end is not a key.
   if (text.ends_with("\r\n"))
     text.resize(text.size() - 2);
@@ -45,6 +52,14 @@ std::string ReadScriptFile(const Context& c, const std::string& path) {
 
 void UseScript(const Context& c, const std::string& text) {
   std::string error;
+  if (IsLesson(text)) {
+    auto lesson = ParseLesson(text, c.info.name, error);
+    if (!lesson) UsageError(c.info, "bad lesson: " + error);
+    c.request.lesson = lesson->header;
+    M().script = std::make_unique<KeyScript>(std::move(lesson->script));
+    M().scriptExhausted = false;
+    return;
+  }
   auto script = ParseKeyScript(text, error);
   if (!script) UsageError(c.info, "bad keyboard script: " + error);
   M().script = std::make_unique<KeyScript>(std::move(*script));
@@ -82,10 +97,18 @@ constexpr Option kOptions[] = {
      "keystrokes to type, e.g. --keys='%s'\n"
      "{Enter} {Esc} {BS} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
      "{End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {Alt-A}..{Alt-Z}\n"
-     "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}",
+     "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}\n"
+     "recordings: {@N,MS} {clock HH:MM:SS.hh} {Close} {Signal N} {# ...}",
      [](const Context& c, const std::string& v) { UseScript(c, v); }},
     {"", "--keys-file", "FILE", "the same, read from a file (a final line end is dropped)",
      [](const Context& c, const std::string& v) { UseScript(c, ReadScriptFile(c, v)); }},
+    {"", "--record", "FILE",
+     "records the session's inputs into FILE, a script that\n"
+     "--keys-file replays exactly (written at every end)",
+     [](const Context& c, const std::string& v) {
+       if (v.empty()) UsageError(c.info, "--record needs a file");
+       c.request.recordPath = v;
+     }},
     {"", "--snap-dir", "DIR", "where {snap} writes snap-NNN.txt and snap-NNN.png",
      [](const Context&, const std::string& v) { M().snapDir = v; }},
     {"", "--snap-at-exit", "", "one more snapshot when the program ends",
@@ -99,9 +122,11 @@ constexpr Option kOptions[] = {
        const auto t = ParseTimeOfDay(v);
        if (!t) UsageError(c.info, "--clock takes HH:MM:SS.hh");
        FreezeClock(*t);
+       c.request.clockGiven = true;
      }},
     {"", "--graphics", "vga|ega|none", "the graphics adapter found (default: vga)",
      [](const Context& c, const std::string& v) {
+       c.request.graphicsGiven = true;
        if (v == "vga")
          M().adapter = Adapter::Vga;
        else if (v == "ega")
@@ -191,6 +216,31 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
       KOLVARIN_HOMEPAGE);
 }
 
+namespace {
+
+void ApplyLessonHeader(const LessonHeader& header, const StartRequest& request) {
+  if (!request.graphicsGiven && !header.graphics.empty())
+    M().adapter = header.graphics == "vga"   ? Adapter::Vga
+                  : header.graphics == "ega" ? Adapter::Ega
+                                             : Adapter::None;
+  if (!request.clockGiven && header.clock) FreezeClock(*header.clock);
+}
+
+// Every session is recorded (Ctrl+F7 saves it so far); --record names the
+// file written at its end.
+void StartSessionRecording(const ProgramInfo& info, const StartRequest& request) {
+  LessonHeader header;
+  header.program = info.name;
+  header.edition = info.edition;
+  header.version = KOLVARIN_VERSION;
+  const Adapter adapter = M().adapter;
+  header.graphics = adapter == Adapter::Vga ? "vga" : adapter == Adapter::Ega ? "ega" : "none";
+  header.clock = M().clock.frozen;
+  StartRecording(request.recordPath, header);
+}
+
+}  // namespace
+
 void PrintVersion(const ProgramInfo& info) {
   std::printf("%s %s\n", info.name.c_str(), KOLVARIN_VERSION);
 }
@@ -230,5 +280,7 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
     }
     if (!known) UsageError(info, "unknown option " + arg);
   }
+  if (request.lesson) ApplyLessonHeader(*request.lesson, request);
+  StartSessionRecording(info, request);
   return request;
 }

@@ -1,6 +1,7 @@
 #include "platform/random.h"
 
 #include "platform/clock.h"
+#include "platform/lesson.h"
 
 uint32_t RandSeed = 0;
 
@@ -28,6 +29,7 @@ uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths) {
 }
 
 void Randomize() {
-  const TimeOfDay t = CurrentTimeOfDay();
+  const TimeOfDay t = ReplayedTimeOfDay().value_or(CurrentTimeOfDay());
+  RecordTimeOfDay(t);
   RandSeed = ClockSeed(t.hours, t.minutes, t.seconds, t.hundredths);
 }

@@ -23,7 +23,7 @@ Picture FourByThreePicture(const Picture& picture, int width, int height) {
   return scaled;
 }
 
-std::string PicturesDirectory() {
+std::optional<std::string> XdgUserDirectory(std::string_view name) {
   // The user-dirs file holds lines such as XDG_PICTURES_DIR="$HOME/Bilder".
   const char* home = std::getenv("HOME");
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -33,10 +33,10 @@ std::string PicturesDirectory() {
   else if (home != nullptr && *home != 0)
     file = std::string(home) + "/.config/user-dirs.dirs";
   std::ifstream dirs(file);
-  constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+  const std::string key = std::string(name) + "=\"";
   for (std::string line; std::getline(dirs, line);) {
-    if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
-    std::string dir = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (!line.starts_with(key) || !line.ends_with('"')) continue;
+    std::string dir = line.substr(key.size(), line.size() - key.size() - 1);
     if (dir.starts_with("$HOME")) {
       if (home == nullptr) continue;
       dir = std::string(home) + dir.substr(5);
@@ -44,7 +44,11 @@ std::string PicturesDirectory() {
     std::error_code ec;
     if (!dir.empty() && dir.front() == '/' && std::filesystem::is_directory(dir, ec)) return dir;
   }
-  return ".";
+  return std::nullopt;
+}
+
+std::string PicturesDirectory() {
+  return XdgUserDirectory("XDG_PICTURES_DIR").value_or(".");
 }
 
 std::optional<std::string> SaveScreenshot(const Picture& picture, const std::string& directory) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/picture.h"
 
@@ -11,6 +12,10 @@
 // number across and stretched down to 4:3 (720 x 400 text becomes 720 x 540),
 // nearest neighbour, at least once its own size.
 Picture FourByThreePicture(const Picture& picture, int width, int height);
+
+// The folder the user-dirs file names (XDG_PICTURES_DIR, XDG_DOCUMENTS_DIR),
+// when it exists.
+std::optional<std::string> XdgUserDirectory(std::string_view name);
 
 // The user's pictures folder (XDG_PICTURES_DIR of the user-dirs file), or
 // the current directory when there is none.
