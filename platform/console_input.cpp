@@ -5,14 +5,14 @@
 #include "platform/console.h"
 #include "platform/console_break.h"
 #include "platform/keyboard.h"
-#include "platform/lesson.h"
+#include "platform/lesson_replay.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
 #include "platform/snapshot.h"
 
 bool KeyPressed() {
   Machine& m = M();
-  CountInputPoint();
+  ReachInputPoint();
   if (ServiceInput()) return true;
   if (!m.traits.realTime) {
     WaitForInput(ProgramTimeMs() + 1);
@@ -39,7 +39,7 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   Machine& m = M();
-  CountInputPoint();
+  ReachInputPoint();
   for (;;) {
     if (ServiceInput()) {
       const uint8_t code = m.input.keys.front();
@@ -80,7 +80,7 @@ void ReadLn() {
 }
 
 void Delay(int ms) {
-  CountInputPoint();
+  ReachInputPoint();
   if (ms <= 0) return;
   Machine& m = M();
   CheckPendingSignals();
@@ -96,7 +96,7 @@ void Delay(int ms) {
 
 void ShowFrame() {
   Machine& m = M();
-  CountInputPoint();
+  ReachInputPoint();
   if (!m.traits.showsFrames || !m.dirty) return;
   const int64_t due = m.lastPresentMs + kFrameMs;
   while (ProgramTimeMs() < due) {

@@ -26,7 +26,7 @@ void AwaitDisplay(int timeoutMs) {
   Machine& m = M();
   const size_t before = m.input.keys.size();
   if (m.display) m.display->WaitEvents(timeoutMs, m.input);
-  RecordArrivedKeys(before);
+  TakeArrivedKeys(before);
 }
 
 }  // namespace

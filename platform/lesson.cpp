@@ -52,25 +52,6 @@ void Record(std::string_view text) {
   l.steps += text;
 }
 
-// The pins of the script that the current input point has reached, with the
-// steps after each.
-void DeliverDuePins() {
-  Machine& m = M();
-  if (!m.script) return;
-  const auto& steps = m.script->steps;
-  while (m.scriptPos < steps.size() && steps[m.scriptPos].kind == ScriptStep::Kind::Point &&
-         m.lesson.pinnedPoint + steps[m.scriptPos].points <= m.lesson.points) {
-    m.lesson.pinnedPoint += steps[m.scriptPos].points;
-    ++m.scriptPos;
-    while (m.scriptPos < steps.size() && steps[m.scriptPos].kind != ScriptStep::Kind::Point &&
-           steps[m.scriptPos].kind != ScriptStep::Kind::Wait) {
-      const ScriptStep& step = steps[m.scriptPos];
-      ++m.scriptPos;
-      DeliverScriptStep(step);
-    }
-  }
-}
-
 bool SplitField(const std::string& text, std::string& name, std::string& value) {
   const size_t space = text.find(' ');
   if (space == std::string::npos || space == 0 || space + 1 >= text.size()) return false;
@@ -90,6 +71,76 @@ std::string AtLine(int line) {
 void CountInputPoint() {
   ++M().lesson.points;
   DeliverDuePins();
+}
+
+void DeliverDuePins() {
+  Machine& m = M();
+  if (!m.script) return;
+  const auto& steps = m.script->steps;
+  while (m.scriptPos < steps.size() && steps[m.scriptPos].kind == ScriptStep::Kind::Point &&
+         m.lesson.pinnedPoint + steps[m.scriptPos].points <= m.lesson.points) {
+    m.lesson.pinnedPoint += steps[m.scriptPos].points;
+    m.lesson.deliveredMs = ProgramTimeMs();
+    ++m.scriptPos;
+    while (m.scriptPos < steps.size() && steps[m.scriptPos].kind != ScriptStep::Kind::Point &&
+           steps[m.scriptPos].kind != ScriptStep::Kind::Wait) {
+      const ScriptStep& step = steps[m.scriptPos];
+      ++m.scriptPos;
+      DeliverScriptStep(step);
+    }
+  }
+}
+
+bool WatchedReplay() {
+  const Machine& m = M();
+  return m.lesson.replaying && m.traits.ownKeyboard && m.script &&
+         m.scriptPos < m.script->steps.size();
+}
+
+void EndReplay() {
+  Machine& m = M();
+  LessonState& l = m.lesson;
+  if (m.script) m.scriptPos = m.script->steps.size();
+  if (l.jumping) {
+    // Back on the clock: the next frame is due at once.
+    m.traits.realTime = true;
+    UseVirtualTime(false);
+    m.lastPresentMs = ProgramTimeMs() - 1000;
+    m.scriptWaitUntil = -1;
+  }
+  l.replaying = l.paused = l.jumping = false;
+  if (!l.status.empty() && m.display) m.display->ShowStatus("");
+  l.status.clear();
+}
+
+void TakeArrivedKeys(size_t before) {
+  Machine& m = M();
+  auto& keys = m.input.keys;
+  if (!WatchedReplay() || keys.size() <= before) {
+    RecordArrivedKeys(before);
+    return;
+  }
+  const std::vector<uint8_t> arrived(keys.begin() + static_cast<std::ptrdiff_t>(before),
+                                     keys.end());
+  keys.resize(before);
+  LessonState& l = m.lesson;
+  for (size_t i = 0; i < arrived.size(); ++i) {
+    if (arrived[i] == ' ') {
+      l.paused = !l.paused;
+    } else if (arrived[i] == 27) {
+      EndReplay();  // the rest of the recording is dropped
+      return;
+    } else if (arrived[i] == 0 && i + 1 < arrived.size()) {
+      if (arrived[++i] == 79 && !l.jumping) {  // End: the rest at once
+        l.paused = false;
+        l.jumping = true;
+        const int64_t now = ProgramTimeMs();
+        m.traits.realTime = false;
+        UseVirtualTime(true);
+        SetVirtualTime(now);
+      }
+    }
+  }
 }
 
 void DeliverScriptStep(const ScriptStep& step) {

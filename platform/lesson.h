@@ -24,6 +24,16 @@ inline constexpr size_t kLessonLinkLimit = 64 << 10;
 // Called where the program may meet input (KeyPressed, ReadKey, Delay,
 // ShowFrame): counts the point and delivers the script's steps pinned to it.
 void CountInputPoint();
+// Delivers the pins the current input point has reached, with their steps.
+void DeliverDuePins();
+// The keys the display appended to the queue after its first `before`
+// codes: recorded, or during a replay that someone watches taken as its
+// controls and kept from the program.
+void TakeArrivedKeys(size_t before);
+// Whether a lesson is being replayed where someone watches.
+bool WatchedReplay();
+// The replay is over (used up or stopped): the keyboard takes over.
+void EndReplay();
 // Delivers one step of the script (not a pin or a wait): keys into the queue
 // (recorded), a snapshot, a break, a time of day for the next Randomize, the
 // close button or a signal that ended the recorded session.

@@ -28,6 +28,13 @@ struct LessonState {
   // delivered for the next Randomize.
   int64_t pinnedPoint = 0;
   std::deque<TimeOfDay> times;
+  // A lesson replayed where someone watches: paced by its recorded times,
+  // the viewer's keys steer it (Space pauses, End jumps, Esc stops).
+  bool replaying = false;
+  bool paused = false;
+  bool jumping = false;     // End: the rest on virtual time, at once
+  int64_t deliveredMs = 0;  // program time of the last pin delivered
+  std::string status;       // what the title says of the replay
 
   // Recording.
   bool recording = false;

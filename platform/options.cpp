@@ -56,6 +56,7 @@ void UseScript(const Context& c, const std::string& text) {
     auto lesson = ParseLesson(text, c.info.name, error);
     if (!lesson) UsageError(c.info, "bad lesson: " + error);
     c.request.lesson = lesson->header;
+    M().lesson.replaying = true;
     M().script = std::make_unique<KeyScript>(std::move(lesson->script));
     M().scriptExhausted = false;
     return;

@@ -182,6 +182,83 @@ session parksim-speed-3 parksim no close 3 "~" "~" space "~"
 session parksim-speed-3-loaded parksim yes close 3 "~" space "~"
 session parksim-term parksim no term 5 "~"
 
+# --- A lesson replayed in the window ------------------------------------------
+# At its recorded pace, the title saying so, the viewer's keys steering it:
+# to the end it shows the live session's last screen, also after End jumped
+# there at once; after Esc the keyboard takes over where it stopped.
+title_of() {
+  LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME 2>/dev/null |
+    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+watched() {
+  local name=$1 control=$2 source=$work/$3 dir=$work/$1
+  mkdir -p "$dir/snaps"
+  echo "$name"
+  (cd "$source" && exec "$bin/randtest" --display=window --keys-file=lesson.txt --snap-at-exit \
+    --snap-dir="$dir/snaps" >"$dir/stdout" 2>"$dir/stderr") &
+  pid=$!
+  local win="" title="" seen=0 rc=""
+  for _ in $(seq 200); do
+    win=$(xdotool search --pid "$pid" 2>/dev/null | head -n1)
+    [ -n "$win" ] && break
+    sleep 0.05
+  done
+  [ -n "$win" ] || { fail "$name: no window"; return; }
+  sleep 0.5
+  case $control in
+    end) xdotool key End ;;
+    esc) xdotool key Escape ;;
+    pause) xdotool key space ;;
+  esac
+  local started=$SECONDS
+  for _ in $(seq 300); do
+    title=$(title_of "$win")
+    case $title in *Vorführung*) seen=1 ;; esac
+    case $control in
+      esc)
+        # Stopped: the title no longer says so, and keys reach the program.
+        case $title in *Vorführung*) ;; *) break ;; esac ;;
+      pause)
+        case $title in *angehalten*)
+          sleep 1.5
+          [ -s "$dir/snaps/snap-001.txt" ] && fail "$name: the paused replay went on"
+          xdotool key space
+          control=watch ;;
+        esac ;;
+      *) case $title in *beendet*) break ;; esac ;;
+    esac
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ "$control" = esc ]; then
+    case $title in *Vorführung*) fail "$name: Esc did not stop the replay" ;; esac
+    # The keyboard has taken over: from the title or its menus, three Q and
+    # a key end the program, whatever screen the replay stopped at.
+    for key in space space q m q q q space; do xdotool key "$key"; sleep 0.3; done
+  else
+    [ "$seen" = 1 ] || fail "$name: the title never said 'Vorführung'"
+    [ "$control" = end ] && [ $((SECONDS - started)) -gt 5 ] &&
+      fail "$name: End took $((SECONDS - started)) s to reach the end"
+    xdotool key space
+  fi
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; rc=$?; break; }
+    sleep 0.1
+  done
+  [ -n "$rc" ] || { kill -9 "$pid" 2>/dev/null; fail "$name: the program did not end"; }
+  pid=""
+  [ "$control" = esc ] && { [ "$rc" = 0 ] || fail "$name: ended with '$rc' after Esc"; return; }
+  [ "$rc" = 0 ] || fail "$name: the replay ended with '$rc'"
+  cmp -s "$source/live/snap-001.txt" "$dir/snaps/snap-001.txt" ||
+    fail "$name: the replay's last screen is not the live one"
+  cmp -s "$source/live/snap-001.png" "$dir/snaps/snap-001.png" ||
+    fail "$name: the replay's last picture is not the live one"
+}
+watched watched-to-the-end watch many-experiments
+watched watched-paused pause poker-both-generators
+watched watched-end-jumps end poker-both-generators
+watched watched-esc-stops esc poker-both-generators
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed (seed $seed)"
   exit 1
