@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
+#include "platform/lesson.h"
 #include "platform/screenshot.h"
 #include "platform/window_bell.h"
 #include "platform/window_display.h"
@@ -86,6 +87,8 @@ class WindowDisplay final : public Display {
   void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input);
   void ToggleFullScreen();
   void SaveScreenshot();
+  // Saves the session's recording so far into the documents folder.
+  void SaveLesson();
   // The notice over the picture's bottom left corner, in the text screen's
   // glyphs.
   void DrawNotice(SDL_Surface* surface, const Rect& box) const;
@@ -416,6 +419,9 @@ void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& inp
     case WindowKey::Action::Screenshot:
       if (key.repeat == 0) SaveScreenshot();
       break;
+    case WindowKey::Action::SaveLesson:
+      if (key.repeat == 0) SaveLesson();
+      break;
     case WindowKey::Action::Ignore:
       break;
   }
@@ -444,6 +450,19 @@ void WindowDisplay::SaveScreenshot() {
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
                   : "Bild nicht gespeichert: " + dir + " ist nicht beschreibbar";
   }
+  notice_ = Utf8ToCp437(notice);
+  noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+  redrawPending_ = true;
+}
+
+void WindowDisplay::SaveLesson() {
+  const std::string dir = DocumentsDirectory();
+  const std::optional<std::string> path = SaveLessonSoFar(dir);
+  std::error_code ec;
+  const std::string notice =
+      path ? "Lektion gespeichert: " +
+                 std::filesystem::absolute(*path, ec).lexically_normal().string()
+           : "Lektion nicht gespeichert: " + dir + " ist nicht beschreibbar";
   notice_ = Utf8ToCp437(notice);
   noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
   redrawPending_ = true;

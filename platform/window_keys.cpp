@@ -81,6 +81,7 @@ WindowKey TranslateKey(const SDL_Keysym& key) {
   const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
   if (key.sym == SDLK_F11 || (enter && anyAlt)) return {WindowKey::Action::FullScreen, {}, true};
   if (ctrl && key.sym == SDLK_F5) return {WindowKey::Action::Screenshot, {}, none.dropText};
+  if (ctrl && key.sym == SDLK_F7) return {WindowKey::Action::SaveLesson, {}, none.dropText};
   if (ctrl && (key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE))
     return {WindowKey::Action::Break, {}, none.dropText};
 

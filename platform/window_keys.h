@@ -10,7 +10,7 @@
 #include <vector>
 
 struct WindowKey {
-  enum class Action { Ignore, Keys, Break, FullScreen, Screenshot };
+  enum class Action { Ignore, Keys, Break, FullScreen, Screenshot, SaveLesson };
   Action action = Action::Ignore;
   std::vector<uint8_t> codes;  // Keys: a character, or 0 and a scan code
   // The text the same press may also produce must be dropped: the press was

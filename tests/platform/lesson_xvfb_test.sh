@@ -105,8 +105,12 @@ session() {
       load_pids+=($!)
     done
   fi
-  (cd "$dir" && exec "$bin/$program" --display=window --record=lesson.txt --snap-at-exit \
-    --snap-dir=live >stdout 2>stderr) &
+  # A user whose documents folder is named in the user-dirs file.
+  mkdir -p "$dir/home/.config" "$dir/home/Dokumente"
+  # shellcheck disable=SC2016
+  echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$dir/home/.config/user-dirs.dirs"
+  (cd "$dir" && HOME=$dir/home exec "$bin/$program" --display=window --record=lesson.txt \
+    --snap-at-exit --snap-dir=live >stdout 2>stderr) &
   pid=$!
   local win="" key
   for _ in $(seq 200); do
@@ -125,6 +129,8 @@ session() {
   for key in "$@"; do
     if [ "$key" = "~" ]; then
       pause 100 200
+    elif [ "$key" = save ]; then
+      xdotool key ctrl+F7
     else
       pause 2 60
       xdotool key --window "$win" "$key" 2>/dev/null || xdotool key "$key"
@@ -153,6 +159,13 @@ session() {
   stop_load
   [ -s "$dir/lesson.txt" ] || { fail "$name: no recording"; return; }
   [ -s "$dir/live/snap-001.txt" ] || { fail "$name: no last screen"; return; }
+  # Ctrl+F7 saved the recording so far: a lesson that the program reads.
+  local saved
+  for saved in "$dir"/home/Dokumente/kolvarin-lektion-*.txt; do
+    [ -e "$saved" ] || continue
+    (cd "$dir" && "$bin/$program" --display=headless --keys-file="$saved" >/dev/null 2>&1)
+    [ $? = 64 ] && fail "$name: the lesson saved by Ctrl+F7 does not read back"
+  done
   (cd "$dir" && timeout 120 "$bin/$program" --display=headless --keys-file=lesson.txt \
     --snap-at-exit --snap-dir=replay >replay.stdout 2>replay.stderr)
   local replay_rc=$?
@@ -165,12 +178,17 @@ session() {
   elif ! cmp -s "$dir/live/snap-001.png" "$dir/replay/snap-001.png"; then
     fail "$name: the replay's last picture is not the live one"
   fi
+  case " $* " in
+    *" save "*)
+      [ -s "$dir/home/Dokumente/kolvarin-lektion-001.txt" ] ||
+        fail "$name: Ctrl+F7 saved no kolvarin-lektion-001.txt in the documents folder" ;;
+  esac
   echo "  exit $rc, $(wc -c <"$dir/lesson.txt") bytes, $(grep -c '^{@' "$dir/lesson.txt") inputs"
 }
 
 session title-early randtest no linger space space q
 session title-late randtest no linger "~" "~" space space q
-session runtest-visits randtest no linger "~" space space r w space Escape q r q q
+session runtest-visits randtest no linger "~" space space r save w space Escape q r q q
 session single-experiments randtest no close "~" space space r e v v "~" v
 session many-experiments randtest yes linger "~" space space r a 1 0 0 0 Return "~" v m q q
 session law-of-large-numbers randtest no linger "~" space space r g "~" v "~" m q q
