@@ -206,7 +206,8 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   PrintOption(LeftColumn(kVersionOption), kVersionOption.help);
   std::printf(
       "\nIn the window: F11 or Alt+Enter toggles full screen, Ctrl+F5 saves a picture\n"
-      "of the screen, Ctrl+C or Ctrl+Pause breaks the program (exit code 255), and\n"
+      "of the screen, Ctrl+F7 saves the session's recording so far into the documents\n"
+      "folder, Ctrl+C or Ctrl+Pause breaks the program (exit code 255), and\n"
       "closing the window ends it (255). After the end the last screen stays until a\n"
       "key is pressed.\n");
   if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
