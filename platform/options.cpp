@@ -182,6 +182,9 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   std::printf("Usage: %s [OPTION]...\n", info.name.c_str());
   std::printf("%s.\n\n", info.summary.c_str());
   std::printf(
+      "A lesson file (made by --record or Ctrl+F7) given after the options is replayed\n"
+      "as --keys-file replays it.\n\n");
+  std::printf(
       "Without options the program runs in a window and talks only through the\n"
       "keyboard and the screen. The options serve automation:\n");
   for (const Option& o : kOptions) {
@@ -253,6 +256,13 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
   const Context context{info, displays, request};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // A bare file is a lesson opened from the desktop (the entries take %f).
+    if (!arg.empty() && arg[0] != '-') {
+      const std::string text = ReadScriptFile(context, arg);
+      if (!IsLesson(text)) UsageError(info, arg + " is no lesson");
+      UseScript(context, text);
+      continue;
+    }
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     const bool hasValue = eq != std::string::npos;

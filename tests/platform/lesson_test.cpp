@@ -453,3 +453,35 @@ TEST(Lesson, RecordWritesTheFileAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lesson, ALessonFileOpenedFromTheDesktopIsReplayed) {
+  const std::string lesson =
+      "{# kolvarin lesson 1}\n{# program kolvarin_demo}\n{# version 1}\n{# language de}\n"
+      "{# graphics ega}\n{@1}g\n{# end}\n";
+  struct Case {
+    std::string file;
+    int code;
+    std::string err;
+  };
+  for (const Case& c : {Case{lesson, 0, ""}, Case{"g", 64, "lesson.txt is no lesson"},
+                        Case{lesson.substr(0, 40), 64, "bad lesson: unterminated '{' at line 2"}}) {
+    RunOptions o;
+    o.keysGiven = false;
+    o.files["lesson.txt"] = c.file;
+    o.args = {"lesson.txt"};
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    if (c.code == 0) {
+      ASSERT_FALSE(r.snaps.empty()) << r.err;
+      EXPECT_EQ(r.Last().mode, "graphics") << r.err;
+      EXPECT_EQ(r.Last().height, 350);
+    } else {
+      EXPECT_EQ(r.exitCode, c.code) << r.err;
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+      EXPECT_TRUE(r.snaps.empty());
+    }
+  }
+}
+
+}  // namespace
