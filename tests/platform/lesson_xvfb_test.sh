@@ -229,7 +229,7 @@ watched() {
     pause) xdotool key space ;;
   esac
   local started=$SECONDS
-  for _ in $(seq 300); do
+  while [ $((SECONDS - started)) -lt 90 ]; do
     title=$(title_of "$win")
     case $title in *Vorführung*) seen=1 ;; esac
     case $control in
@@ -263,8 +263,9 @@ watched() {
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; rc=$?; break; }
     sleep 0.1
   done
-  [ -n "$rc" ] || { kill -9 "$pid" 2>/dev/null; fail "$name: the program did not end"; }
+  [ -n "$rc" ] || { kill -9 "$pid" 2>/dev/null; fail "$name: the program did not end (title '$title')"; }
   pid=""
+  [ -n "$rc" ] || return
   [ "$control" = esc ] && { [ "$rc" = 0 ] || fail "$name: ended with '$rc' after Esc"; return; }
   [ "$rc" = 0 ] || fail "$name: the replay ended with '$rc'"
   cmp -s "$source/live/snap-001.txt" "$dir/snaps/snap-001.txt" ||
