@@ -39,6 +39,14 @@ bool SignalPending() {
   return breakSignal != 0 || terminateSignal != 0;
 }
 
+int TerminationSignal() {
+  return static_cast<int>(terminateSignal);
+}
+
+void RequestTermination(int signal) {
+  terminateSignal = signal;
+}
+
 bool PendingEnd() {
   const Machine& m = M();
   return SignalPending() || m.input.breakRequested || m.input.closeRequested;

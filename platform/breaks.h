@@ -14,6 +14,12 @@ void ClearSignals();
 // A signal has come that ends the program (SIGINT, SIGTERM, SIGHUP): a
 // display's wait returns at once for it. Async-signal-safe.
 bool SignalPending();
+// The number of the signal (SIGTERM, SIGHUP) that ends the program, 0 when
+// none has come.
+int TerminationSignal();
+// Ends the program the next time the platform looks, as that signal would (a
+// replayed recording's end).
+void RequestTermination(int signal);
 // Something ends the program the next time the platform looks: such a
 // signal, or a break or the close button that the display reported.
 bool PendingEnd();

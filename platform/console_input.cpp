@@ -5,12 +5,14 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/lesson_replay.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
 #include "platform/snapshot.h"
 
 bool KeyPressed() {
   Machine& m = M();
+  ReachInputPoint();
   if (ServiceInput()) return true;
   if (!m.traits.realTime) {
     WaitForInput(ProgramTimeMs() + 1);
@@ -37,6 +39,7 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   Machine& m = M();
+  ReachInputPoint();
   for (;;) {
     if (ServiceInput()) {
       const uint8_t code = m.input.keys.front();
@@ -78,6 +81,7 @@ void ReadLn() {
 }
 
 void Delay(int ms) {
+  ReachInputPoint();
   if (ms <= 0) return;
   Machine& m = M();
   CheckPendingSignals();
@@ -93,6 +97,7 @@ void Delay(int ms) {
 
 void ShowFrame() {
   Machine& m = M();
+  ReachInputPoint();
   if (!m.traits.showsFrames || !m.dirty) return;
   const int64_t due = m.lastPresentMs + kFrameMs;
   while (ProgramTimeMs() < due) {

@@ -57,9 +57,7 @@ void WriteDataDirFile(const DataTable& table, const std::string& csv) {
 }
 
 std::string DataSaveDirectory() {
-  const std::string documents =
-      UserDirectory("XDG_DOCUMENTS_DIR").value_or(HomeDirectory().value_or("."));
-  return (fs::path(documents) / "Kolvarin-Daten").string();
+  return (fs::path(DocumentsDirectory()) / "Kolvarin-Daten").string();
 }
 
 std::string SaveCurrentTables(const std::string& directory) {

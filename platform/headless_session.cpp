@@ -49,6 +49,13 @@ void UseDisplay(std::unique_ptr<Display> display) {
   UseVirtualTime(!m.traits.realTime);
 }
 
+void UseKeyScript(KeyScript script) {
+  Machine& m = M();
+  m.script = std::make_unique<KeyScript>(std::move(script));
+  m.scriptPos = 0;
+  m.scriptExhausted = false;
+}
+
 void SeedRandom(uint32_t seed) {
   M().randSeed = seed;
 }

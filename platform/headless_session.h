@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics_device.h"
+#include "platform/keyscript.h"
 #include "platform/program_end.h"
 #include "platform/table_types.h"
 #include "platform/text_cells.h"
@@ -34,6 +35,8 @@ void UseDataDirectory(const std::string& dir);
 void UseDisplay(std::unique_ptr<Display> display);
 
 // The random generator's seed, as Random and Randomize step and set it.
+// Keys from this script from now on (a lesson already parsed).
+void UseKeyScript(KeyScript script);
 void SeedRandom(uint32_t seed);
 uint32_t RandomSeed();
 

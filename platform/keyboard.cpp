@@ -6,6 +6,7 @@
 
 #include "platform/breaks.h"
 #include "platform/clock.h"
+#include "platform/lesson.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 #include "platform/program_end.h"
@@ -16,7 +17,9 @@ namespace {
 // The display's own wait: only the program's one wait and the poll call it.
 void AwaitDisplay(int timeoutMs) {
   Machine& m = M();
+  const size_t before = m.input.keys.size();
   if (m.display) m.display->WaitEvents(timeoutMs, m.input);
+  TakeArrivedKeys(before);
 }
 
 }  // namespace
@@ -28,6 +31,7 @@ bool ServiceInput(bool pollDisplay) {
   std::deque<uint8_t>& keys = m.input.keys;
   while (keys.empty() && m.script && m.scriptPos < m.script->steps.size()) {
     const ScriptStep& step = m.script->steps[m.scriptPos];
+    if (step.kind == ScriptStep::Kind::Point) break;  // delivered at its input point
     if (step.kind == ScriptStep::Kind::Wait) {
       const int64_t now = ProgramTimeMs();
       if (m.scriptWaitUntil < 0) m.scriptWaitUntil = now + step.waitMs;
@@ -37,13 +41,7 @@ bool ServiceInput(bool pollDisplay) {
       continue;
     }
     ++m.scriptPos;
-    if (step.kind == ScriptStep::Kind::Snap) {
-      TakeSnapshot();
-    } else if (step.kind == ScriptStep::Kind::Break) {
-      BreakProgram();
-    } else {
-      keys.insert(keys.end(), step.codes.begin(), step.codes.end());
-    }
+    DeliverScriptStep(step);
   }
   if (m.script && m.scriptPos >= m.script->steps.size() && !m.scriptExhausted) {
     m.scriptExhausted = true;

@@ -1,5 +1,6 @@
 #include "platform/keyscript.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -35,9 +36,69 @@ std::optional<int> ParseNumber(std::string_view digits, int maxValue) {
   return value;
 }
 
+bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
+  if (pos + 2 > s.size()) return false;
+  const char a = s[pos], b = s[pos + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+  out = (a - '0') * 10 + (b - '0');
+  return out <= maxValue;
+}
+
+// "HH:MM:SS.hh"
+std::optional<TimeOfDay> ParseClock(std::string_view s) {
+  TimeOfDay t;
+  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return std::nullopt;
+  if (!TwoDigits(s, 0, 23, t.hours) || !TwoDigits(s, 3, 59, t.minutes) ||
+      !TwoDigits(s, 6, 59, t.seconds) || !TwoDigits(s, 9, 99, t.hundredths))
+    return std::nullopt;
+  return t;
+}
+
+// "@N" or "@N,T": a pin to an input point, with the real time for pacing.
+std::optional<ScriptStep> ParsePoint(std::string_view token) {
+  ScriptStep step;
+  step.kind = ScriptStep::Kind::Point;
+  std::string_view rest = token.substr(1);
+  const size_t comma = rest.find(',');
+  auto points = ParseNumber(rest.substr(0, comma), 999'999'999);
+  if (!points) return std::nullopt;
+  step.points = *points;
+  step.waitMs = -1;
+  if (comma != std::string_view::npos) {
+    auto ms = ParseNumber(rest.substr(comma + 1), 100'000'000);
+    if (!ms) return std::nullopt;
+    step.waitMs = *ms;
+  }
+  return step;
+}
+
 // One {...} token without its braces.
 std::optional<ScriptStep> ParseToken(std::string_view token) {
   ScriptStep step;
+  if (token.starts_with('@')) return ParsePoint(token);
+  if (token.starts_with("# ") || token == "#") {
+    step.kind = ScriptStep::Kind::Comment;
+    step.text = std::string(token.substr(token.size() > 1 ? 2 : 1));
+    return step;
+  }
+  if (token.starts_with("clock ")) {
+    auto t = ParseClock(token.substr(6));
+    if (!t) return std::nullopt;
+    step.kind = ScriptStep::Kind::Clock;
+    step.time = *t;
+    return step;
+  }
+  if (token == "Close") {
+    step.kind = ScriptStep::Kind::Close;
+    return step;
+  }
+  if (token.starts_with("Signal ")) {
+    auto n = ParseNumber(token.substr(7), 64);
+    if (!n || *n == 0) return std::nullopt;
+    step.kind = ScriptStep::Kind::Signal;
+    step.signal = *n;
+    return step;
+  }
   for (const NamedKey& key : kNamedKeys) {
     if (token == key.name) {
       step.codes =
@@ -84,49 +145,114 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
   return std::nullopt;
 }
 
+ScriptStep KeyStep(std::vector<uint8_t> codes) {
+  ScriptStep step;
+  step.codes = std::move(codes);
+  return step;
+}
+
+ScriptStep BreakStep() {
+  ScriptStep step;
+  step.kind = ScriptStep::Kind::Break;
+  return step;
+}
+
+// Where position i stands, for messages: the byte's number, or in a script
+// of lines its line and column.
+std::string Where(std::string_view text, size_t i, bool inLines) {
+  if (!inLines) return "position " + std::to_string(i + 1);
+  const size_t lineStart = i == 0 ? 0 : text.rfind('\n', i - 1);
+  const size_t column = lineStart == std::string_view::npos ? i + 1 : i - lineStart;
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n');
+  return "line " + std::to_string(line + 1) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
   KeyScript script;
+  // Only a script of lines can begin so: before, "{#" was no step at all.
+  script.inLines = text.starts_with("{#");
+  int line = 1;
+  const auto add = [&](ScriptStep step) {
+    step.line = line;
+    script.steps.push_back(std::move(step));
+  };
   size_t i = 0;
   while (i < text.size()) {
+    if (script.inLines && (text[i] == '\n' || text.substr(i, 2) == "\r\n")) {
+      i += text[i] == '\n' ? 1 : 2;
+      ++line;
+      continue;
+    }
     if (text[i] == '{') {
       if (i + 1 < text.size() && text[i + 1] == '{') {
-        script.steps.push_back({ScriptStep::Kind::Key, {'{'}, 0});
+        add(KeyStep({'{'}));
         i += 2;
         continue;
       }
       const size_t close = text.find('}', i + 1);
       if (close == std::string_view::npos) {
-        error = "unterminated '{' at position " + std::to_string(i + 1);
+        error = "unterminated '{' at " + Where(text, i, script.inLines);
         return std::nullopt;
       }
-      auto step = ParseToken(text.substr(i + 1, close - i - 1));
+      const std::string_view token = text.substr(i + 1, close - i - 1);
+      if (script.inLines && token.find('\n') != std::string_view::npos) {
+        error = "unterminated '{' at " + Where(text, i, script.inLines);
+        return std::nullopt;
+      }
+      auto step = ParseToken(token);
       if (!step) {
-        error = "unknown key '" + std::string(text.substr(i, close - i + 1)) + "' at position " +
-                std::to_string(i + 1);
+        error = "unknown key '" + std::string(text.substr(i, close - i + 1)) + "' at " +
+                Where(text, i, script.inLines);
         return std::nullopt;
       }
-      script.steps.push_back(std::move(*step));
+      add(std::move(*step));
       i = close + 1;
       continue;
     }
     const size_t start = i;
     auto cp = DecodeUtf8(text, i);
     if (!cp) {
-      error = "invalid UTF-8 at position " + std::to_string(start + 1);
+      error = "invalid UTF-8 at " + Where(text, start, script.inLines);
       return std::nullopt;
     }
     const int code = UnicodeToCp437(*cp);
     if (code < 0) {
-      error = "character at position " + std::to_string(start + 1) + " has no CP437 code";
+      error = "character at " + Where(text, start, script.inLines) + " has no CP437 code";
       return std::nullopt;
     }
     if (code == pc::kCtrlC) {
-      script.steps.push_back({ScriptStep::Kind::Break, {}, 0});
+      add(BreakStep());
     } else {
-      script.steps.push_back({ScriptStep::Kind::Key, {static_cast<uint8_t>(code)}, 0});
+      add(KeyStep({static_cast<uint8_t>(code)}));
     }
   }
   return script;
+}
+
+std::string ScriptTextOfKeys(std::span<const uint8_t> codes) {
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const uint8_t code = codes[i];
+    const bool extended = code == 0 && i + 1 < codes.size();
+    const uint8_t value = extended ? codes[i + 1] : code;
+    const NamedKey* named = nullptr;
+    for (const NamedKey& key : kNamedKeys)
+      if (key.extended == extended && key.code == value) named = &key;
+    if (named != nullptr) {
+      text += "{" + std::string(named->name) + "}";
+    } else if (extended) {
+      text += "{s" + std::to_string(value) + "}";
+    } else if (code == '{') {
+      text += "{{";
+    } else if (code > 32 && code < 127) {
+      text.push_back(static_cast<char>(code));
+    } else {
+      // A blank too: at the end of a line an editor may drop it.
+      text += "{c" + std::to_string(code) + "}";
+    }
+    if (extended) ++i;
+  }
+  return text;
 }

@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics_device.h"
 #include "platform/keyscript.h"
+#include "platform/lesson_state.h"
 #include "platform/table_types.h"
 #include "platform/text_cells.h"
 #include "platform/time_of_day.h"
@@ -76,6 +77,9 @@ struct Machine {
   // Time and the random generator's seed.
   ClockState clock;
   uint32_t randSeed = 0;
+
+  // The session's recording, and the input points a replay pins keys to.
+  LessonState lesson;
 
   // Display and presenting.
   std::unique_ptr<Display> display;

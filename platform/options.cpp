@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/keyscript.h"
 #include "platform/language_choice.h"
+#include "platform/lesson.h"
 #include "platform/machine.h"
 
 #if !defined(KOLVARIN_VERSION) || !defined(KOLVARIN_HOMEPAGE)
@@ -33,9 +34,15 @@ struct Context {
 std::string ReadScriptFile(const Context& c, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) UsageError(c.info, "cannot read " + path);
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::string text = content.str();
+  // A lesson is read no further than its limit allows.
+  std::string text(kLessonFileLimit + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (file && !IsLesson(text)) {
+    std::ostringstream rest;
+    rest << file.rdbuf();
+    text += rest.str();
+  }
   // An editor's final line end is not a key.
   if (text.ends_with("\r\n"))
     text.resize(text.size() - 2);
@@ -46,6 +53,15 @@ std::string ReadScriptFile(const Context& c, const std::string& path) {
 
 void UseScript(const Context& c, const std::string& text) {
   std::string error;
+  if (IsLesson(text)) {
+    auto lesson = ParseLesson(text, c.info.name, error);
+    if (!lesson) UsageError(c.info, "bad lesson: " + error);
+    c.request.lesson = lesson->header;
+    M().lesson.replaying = true;
+    M().script = std::make_unique<KeyScript>(std::move(lesson->script));
+    M().scriptExhausted = false;
+    return;
+  }
   auto script = ParseKeyScript(text, error);
   if (!script) UsageError(c.info, "bad keyboard script: " + error);
   M().script = std::make_unique<KeyScript>(std::move(*script));
@@ -94,10 +110,18 @@ constexpr Option kOptions[] = {
      "keystrokes to type, e.g. --keys='%s'\n"
      "{Enter} {Esc} {BS} {Tab} {Up} {Down} {Left} {Right} {Home}\n"
      "{End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {Alt-A}..{Alt-Z}\n"
-     "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}",
+     "{Ctrl-A}..{Ctrl-Z} {Break} {c123} {s80} {{ {wait 500} {snap}\n"
+     "recordings: {@N,MS} {clock HH:MM:SS.hh} {Close} {Signal N} {# ...}",
      [](const Context& c, const std::string& v) { UseScript(c, v); }},
     {"", "--keys-file", "FILE", "the same, read from a file (a final line end is dropped)",
      [](const Context& c, const std::string& v) { UseScript(c, ReadScriptFile(c, v)); }},
+    {"", "--record", "FILE",
+     "records the session's inputs into FILE, a script that\n"
+     "--keys-file replays exactly (written at every end)",
+     [](const Context& c, const std::string& v) {
+       if (v.empty()) UsageError(c.info, "--record needs a file");
+       c.request.recordPath = v;
+     }},
     {"", "--snap-dir", "DIR", "where {snap} writes snap-NNN.txt and snap-NNN.png",
      [](const Context&, const std::string& v) { M().snapDir = v; }},
     {"", "--snap-at-exit", "", "one more snapshot when the program ends",
@@ -115,9 +139,11 @@ constexpr Option kOptions[] = {
        const auto t = ParseTimeOfDay(v);
        if (!t) UsageError(c.info, "--clock takes HH:MM:SS.hh");
        FreezeClock(*t);
+       c.request.clockGiven = true;
      }},
     {"", "--graphics", "vga|ega|none", "the graphics adapter found (default: vga)",
      [](const Context& c, const std::string& v) {
+       c.request.graphicsGiven = true;
        if (v == "vga")
          M().adapter = Adapter::Vga;
        else if (v == "ega")
@@ -178,6 +204,9 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   std::printf("Usage: %s [OPTION]...\n", info.name.c_str());
   std::printf("%s.\n\n", info.summary.c_str());
   std::printf(
+      "A lesson file (made by --record or Ctrl+F7) given after the options is replayed\n"
+      "as --keys-file replays it.\n\n");
+  std::printf(
       "Without options the program runs in a window where a display server is\n"
       "reachable, else in the terminal, and talks only through the keyboard and the\n"
       "screen. The options serve automation:\n");
@@ -209,7 +238,8 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
   std::printf(
       "\nIn the window: F11 or Alt+Enter toggles full screen, Ctrl+F5 saves a picture\n"
       "of the screen, Ctrl+F6 saves the data behind it (in the terminal too) into\n"
-      "Kolvarin-Daten in the documents folder, Ctrl+C or Ctrl+Pause breaks the\n"
+      "Kolvarin-Daten in the documents folder, Ctrl+F7 saves the session's recording\n"
+      "so far into the documents folder, Ctrl+C or Ctrl+Pause breaks the\n"
       "program (exit code 255), and closing the window ends it (255). After the end\n"
       "the last screen stays until a key is pressed.\n");
   if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
@@ -225,6 +255,31 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
       KOLVARIN_HOMEPAGE);
 }
 
+namespace {
+
+void ApplyLessonHeader(const LessonHeader& header, const StartRequest& request) {
+  if (!request.graphicsGiven && !header.graphics.empty())
+    M().adapter = header.graphics == "vga"   ? Adapter::Vga
+                  : header.graphics == "ega" ? Adapter::Ega
+                                             : Adapter::None;
+  if (!request.clockGiven && header.clock) FreezeClock(*header.clock);
+}
+
+// Every session is recorded (Ctrl+F7 saves it so far); --record names the
+// file written at its end.
+void StartSessionRecording(const ProgramInfo& info, const StartRequest& request) {
+  LessonHeader header;
+  header.program = info.name;
+  header.edition = info.edition;
+  header.version = KOLVARIN_VERSION;
+  const Adapter adapter = M().adapter;
+  header.graphics = adapter == Adapter::Vga ? "vga" : adapter == Adapter::Ega ? "ega" : "none";
+  header.clock = M().clock.frozen;
+  StartRecording(request.recordPath, header);
+}
+
+}  // namespace
+
 void PrintVersion(const ProgramInfo& info) {
   std::printf("%s %s\n", info.name.c_str(), KOLVARIN_VERSION);
 }
@@ -238,6 +293,13 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
   M().languageReason = language.reason;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // A bare file is a lesson opened from the desktop (the entries take %f).
+    if (!arg.empty() && arg[0] != '-') {
+      const std::string text = ReadScriptFile(context, arg);
+      if (!IsLesson(text)) UsageError(info, arg + " is no lesson");
+      UseScript(context, text);
+      continue;
+    }
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     const bool hasValue = eq != std::string::npos;
@@ -267,5 +329,7 @@ StartRequest ParseOptions(int argc, char** argv, const ProgramInfo& info,
     }
     if (!known) UsageError(info, "unknown option " + arg);
   }
+  if (request.lesson) ApplyLessonHeader(*request.lesson, request);
+  StartSessionRecording(info, request);
   return request;
 }

@@ -24,4 +24,6 @@ struct ProgramInfo {
   std::string keysExample = "{wait 3000}x";
   // What else --help says of this program (lines end with "\n").
   std::string helpNotes;
+  // The build's edition, for a recording's header ("colour", "monochrome").
+  std::string edition = "standard";
 };

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/lesson.h"
 
 namespace {
 uint32_t Step() {
@@ -28,6 +29,7 @@ uint32_t ClockSeed(int hours, int minutes, int seconds, int hundredths) {
 }
 
 void Randomize() {
-  const TimeOfDay t = CurrentTimeOfDay();
+  const TimeOfDay t = ReplayedTimeOfDay().value_or(CurrentTimeOfDay());
+  RecordTimeOfDay(t);
   M().randSeed = ClockSeed(t.hours, t.minutes, t.seconds, t.hundredths);
 }

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/breaks.h"
 #include "platform/keyboard.h"
+#include "platform/lesson.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
 #include "platform/program_end.h"
@@ -56,6 +57,7 @@ void CheckForEnd() {
 void FinishProgram(const ProgramEnd& end) {
   Machine& m = M();
   if (m.snapAtExit) TakeSnapshot();
+  FinishRecording(end);
   // The last screen stays to be read after a normal end and after a failure
   // whose message stands on it, so that a program started from a desktop
   // never vanishes without a word.

@@ -15,6 +15,7 @@ Picture FourByThreePicture(const Picture& picture);
 // The rows of that picture of a frame: the frame row each shows.
 std::vector<int> SavedPictureRows(int frameWidth, int frameHeight);
 
+
 // The user's pictures folder (XDG_PICTURES_DIR of the user-dirs file), or
 // the current directory when there is none.
 std::string PicturesDirectory();

@@ -32,3 +32,7 @@ std::optional<std::string> UserDirectory(std::string_view key) {
   }
   return std::nullopt;
 }
+
+std::string DocumentsDirectory() {
+  return UserDirectory("XDG_DOCUMENTS_DIR").value_or(HomeDirectory().value_or("."));
+}

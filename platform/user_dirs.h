@@ -12,3 +12,7 @@ std::optional<std::string> UserDirectory(std::string_view key);
 
 // HOME, when it is set.
 std::optional<std::string> HomeDirectory();
+
+// The documents folder: the user-dirs file's, else HOME, else the current
+// directory.
+std::string DocumentsDirectory();

@@ -22,7 +22,9 @@
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
 #include "platform/language.h"
+#include "platform/lesson.h"
 #include "platform/screenshot.h"
+#include "platform/user_dirs.h"
 #include "platform/window_bell.h"
 #include "platform/window_keys.h"
 #include "platform/window_notice.h"
@@ -52,6 +54,8 @@ class WindowDisplay final : public Display {
   void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& input);
   void ToggleFullScreen();
   void SaveScreenshot();
+  // Saves the session's recording so far into the documents folder.
+  void SaveLesson();
   // The title with what the window says of the program: a status, the end.
   void UpdateTitle();
 
@@ -243,11 +247,12 @@ void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& inp
   const pc::NeutralKey press = WindowNeutralKey(key.keysym);
   const pc::TranslatedKey translated = pc::TranslateKey(press);
   dropText_ = DropsText(press, translated);
-  const pc::KeyAction command =
-      pc::DeliverKey(translated, {.fullScreen = true, .screenshot = true}, input);
+  const pc::KeyAction command = pc::DeliverKey(
+      translated, {.fullScreen = true, .screenshot = true, .saveLesson = true}, input);
   if (key.repeat != 0) return;
   if (command == pc::KeyAction::FullScreen) ToggleFullScreen();
   if (command == pc::KeyAction::Screenshot) SaveScreenshot();
+  if (command == pc::KeyAction::SaveLesson) SaveLesson();
 }
 
 void WindowDisplay::ToggleFullScreen() {
@@ -269,6 +274,19 @@ void WindowDisplay::SaveScreenshot() {
                         std::filesystem::absolute(*path, ec).lexically_normal().string()
                   : TrUtf8("Bild nicht gespeichert: ") + dir + TrUtf8(" ist nicht beschreibbar");
   }
+  notice_ = Utf8ToCp437(notice);
+  timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;
+  redrawPending_ = true;
+}
+
+void WindowDisplay::SaveLesson() {
+  const std::string dir = DocumentsDirectory();
+  const std::optional<std::string> path = SaveLessonSoFar(dir);
+  std::error_code ec;
+  const std::string notice =
+      path ? TrUtf8("Lektion gespeichert: ") +
+                 std::filesystem::absolute(*path, ec).lexically_normal().string()
+           : TrUtf8("Lektion nicht gespeichert: ") + dir + TrUtf8(" ist nicht beschreibbar");
   notice_ = Utf8ToCp437(notice);
   timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;
   redrawPending_ = true;

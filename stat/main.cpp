@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
       {},
       "{wait 3000}xxP1000{Enter}C{snap}",
       "After the title screen the main menu offers the run test (R), the poker test\n"
-      "(P) and the end (Q); arrows and Enter choose too.\n"};
+      "(P) and the end (Q); arrows and Enter choose too.\n",
+      kMonochrome ? "monochrome" : "colour"};
   return RunProgram(argc, argv, info, StatProgramMain);
 }

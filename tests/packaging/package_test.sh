@@ -160,8 +160,10 @@ set -e
 [ -z "$(ls -A "$work/run-parksim")" ] || fail "parksim wrote into its directory"
 [ -z "$(ls -A "$home")" ] || fail "parksim wrote into the home directory"
 
-# The menu entry's command, as the desktop would start it (no field codes).
+# The menu entry's command, as the desktop would start it without a file
+# (the field code %f dropped).
 exec_line="$(sed -n 's/^Exec=//p' /usr/share/applications/parksim.desktop)"
+exec_line="${exec_line% %f}"
 read -r -a menu_command <<<"$exec_line"
 example=/usr/share/kolvarin/ka_lunt.dat
 
