@@ -10,14 +10,21 @@
 
 #include "park/demand.h"
 #include "platform/data_tables.h"
+#include "platform/language.h"
 
 // The tables' names and headers, and the words in their cells.
 inline constexpr TableHeading<8> kWeekListTable{
-    "wochenliste", {"Woche", "Mo", "Di", "Mi", "Do", "Fr", "Sa", "Grenze"}};
-inline constexpr std::string_view kSatisfiedRowName = "zufr";
-inline constexpr TableHeading<3> kYearTable{"jahr", {"Woche", "Tag", "belegt"}};
-inline constexpr std::array<std::string_view, kWeekdays> kWeekdayNames{"Mo", "Di", "Mi",
-                                                                       "Do", "Fr", "Sa"};
+    TrCtxLater("table", "wochenliste"),
+    {TrCtxLater("table", "Woche"), TrCtxLater("table", "Mo"), TrCtxLater("table", "Di"),
+     TrCtxLater("table", "Mi"), TrCtxLater("table", "Do"), TrCtxLater("table", "Fr"),
+     TrCtxLater("table", "Sa"), TrCtxLater("table", "Grenze")}};
+inline constexpr std::string_view kSatisfiedRowName = TrCtxLater("table", "zufr");
+inline constexpr TableHeading<3> kYearTable{
+    TrCtxLater("table", "jahr"),
+    {TrCtxLater("table", "Woche"), TrCtxLater("table", "Tag"), TrCtxLater("table", "belegt")}};
+inline constexpr std::array<std::string_view, kWeekdays> kWeekdayNames{
+    TrCtxLater("table", "Mo"), TrCtxLater("table", "Di"), TrCtxLater("table", "Mi"),
+    TrCtxLater("table", "Do"), TrCtxLater("table", "Fr"), TrCtxLater("table", "Sa")};
 
 inline constexpr int kListWeeks = 40;
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/language.h"
 #include "platform/machine.h"
 #include "platform/table_csv.h"
 #include "platform/user_dirs.h"
@@ -62,23 +63,24 @@ std::string DataSaveDirectory() {
 
 std::string SaveCurrentTables(const std::string& directory) {
   const Machine& m = M();
-  if (m.currentTables.empty()) return "Keine Daten zu diesem Bildschirm";
+  if (m.currentTables.empty()) return TrUtf8("Keine Daten zu diesem Bildschirm");
   std::error_code ec;
   const std::string shown = fs::absolute(directory, ec).lexically_normal().string();
-  const std::string refused = "Daten nicht gespeichert: " + shown + " ist nicht beschreibbar";
+  const std::string refused =
+      TrUtf8("Daten nicht gespeichert: ") + shown + TrUtf8(" ist nicht beschreibbar");
   fs::create_directories(directory, ec);
   if (!fs::is_directory(directory, ec)) return refused;
   int number = HighestDataNumber(directory);
   for (const DataTable& table : m.currentTables) {
     ++number;
     if (!WriteFile(fs::path(directory) / DataFileName(number, table.name, ".csv"),
-                   TableCsv(table, m.csvStyle)))
+                   TableCsv(table, LanguageIsGerman() ? kGermanCsv : kEnglishCsv)))
       return refused;
     if (!table.plainText.empty() &&
         !WriteFile(fs::path(directory) / DataFileName(number, table.name, ".txt"), table.plainText))
       return refused;
   }
-  return "Daten gespeichert: " + shown;
+  return TrUtf8("Daten gespeichert: ") + shown;
 }
 
 std::string SaveCurrentTables() {

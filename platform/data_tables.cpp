@@ -3,16 +3,24 @@
 #include <algorithm>
 
 #include "platform/data_files.h"
+#include "platform/language.h"
 #include "platform/machine.h"
 #include "platform/table_csv.h"
 
 void PublishTable(std::string_view name, std::span<const std::string_view> columns,
                   std::vector<TableRow> rows, std::string plainText) {
   Machine& m = M();
-  DataTable table{
-      std::string(name), {columns.begin(), columns.end()}, std::move(rows), std::move(plainText)};
-  for (TableRow& row : table.rows) row.resize(table.columns.size());
-  const std::string csv = TableCsv(table, m.csvStyle);
+  // Names, headers and the words in cells are written in German and marked
+  // for the catalogue (context "table"); other texts pass through unchanged.
+  DataTable table{TrCtxUtf8("table", name), {}, std::move(rows), std::move(plainText)};
+  for (std::string_view column : columns) table.columns.push_back(TrCtxUtf8("table", column));
+  for (TableRow& row : table.rows) {
+    row.resize(table.columns.size());
+    for (TableValue& value : row)
+      if (auto* text = std::get_if<std::string>(&value)) *text = TrCtxUtf8("table", *text);
+  }
+  const CsvStyle& style = LanguageIsGerman() ? kGermanCsv : kEnglishCsv;
+  const std::string csv = TableCsv(table, style);
   WriteDataDirFile(table, csv);
   if (m.display) m.display->TablePublished(table, csv);
   const auto same = std::find_if(m.currentTables.begin(), m.currentTables.end(),

@@ -60,6 +60,11 @@ std::string TrUtf8(std::string_view german) {
   return Cp437ToUtf8(Lookup({}, german));
 }
 
+std::string TrCtxUtf8(std::string_view context, std::string_view german) {
+  if (M().language == "de") return std::string(german);
+  return Cp437ToUtf8(Lookup(context, german));
+}
+
 char KeyOf(const std::string& word) {
   return word.empty() ? '\0' : static_cast<char>(UpCase(static_cast<uint8_t>(word[0])));
 }

@@ -15,6 +15,8 @@ std::string TrCtx(std::string_view context, std::string_view german);
 // The text in the current language as UTF-8, for what is shown outside the
 // text screen (a window's title, a terminal's notice).
 std::string TrUtf8(std::string_view german);
+// The same with a context, as TrCtx.
+std::string TrCtxUtf8(std::string_view context, std::string_view german);
 // Marks a text of a table for the catalogue; it is translated where it is
 // shown, with Tr(text).
 constexpr const char* TrLater(const char* german) {

@@ -12,6 +12,7 @@
 
 #include "platform/breaks.h"
 #include "platform/clock.h"
+#include "platform/language_choice.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "platform/snapshot.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr std::string_view kFirstLine = "kolvarin lesson ";
-// The languages whose screens this build shows.
-constexpr std::string_view kLanguages[] = {"de"};
 
 std::string TwoDigits(int n) {
   return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
@@ -360,9 +359,7 @@ std::optional<Lesson> ParseLesson(std::string_view text, std::string_view progra
     } else if (name == "version") {
       h.version = value;
     } else if (name == "language") {
-      bool known = false;
-      for (std::string_view language : kLanguages) known = known || language == value;
-      if (!known) {
+      if (!IsLanguage(value)) {
         error =
             AtLine(step.line) + "the lesson's language '" + value + "' is not one of this program";
         return std::nullopt;

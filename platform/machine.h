@@ -99,7 +99,6 @@ struct Machine {
   std::vector<DataTable> currentTables;
   std::string dataDir;  // empty: no files
   int dataCount = -1;   // the last data-NNN written; -1: the directory not yet looked at
-  CsvStyle csvStyle = kGermanCsv;
 
   // The language of every text (--lang or the environment) and why.
   std::string language = "de";

@@ -158,6 +158,7 @@ constexpr Option kOptions[] = {
        if (!IsLanguage(v)) UsageError(c.info, "--lang takes " + LanguageList(" or "));
        M().language = v;
        M().languageReason = "--lang=" + v;
+       c.request.languageGiven = true;
      }},
     {"", "--font-dir", "DIR", "where TRIP.CHR, LITT.CHR and SANS.CHR are read from",
      [](const Context&, const std::string& v) { M().fontDir = v; }},
@@ -263,6 +264,11 @@ void ApplyLessonHeader(const LessonHeader& header, const StartRequest& request) 
                   : header.graphics == "ega" ? Adapter::Ega
                                              : Adapter::None;
   if (!request.clockGiven && header.clock) FreezeClock(*header.clock);
+  // A lesson is written for the keys of one language.
+  if (!request.languageGiven && !header.language.empty()) {
+    M().language = header.language;
+    M().languageReason = "the lesson";
+  }
 }
 
 // Every session is recorded (Ctrl+F7 saves it so far); --record names the
@@ -275,6 +281,7 @@ void StartSessionRecording(const ProgramInfo& info, const StartRequest& request)
   const Adapter adapter = M().adapter;
   header.graphics = adapter == Adapter::Vga ? "vga" : adapter == Adapter::Ega ? "ega" : "none";
   header.clock = M().clock.frozen;
+  header.language = M().language;
   StartRecording(request.recordPath, header);
 }
 

@@ -18,6 +18,7 @@ struct StartRequest {
   // command line does not give them.
   std::optional<LessonHeader> lesson;
   bool graphicsGiven = false;
+  bool languageGiven = false;
   bool clockGiven = false;
   std::string recordPath;  // --record
 };

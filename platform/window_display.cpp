@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/data_files.h"
 #include "platform/display_constants.h"
 #include "platform/fonts.h"
 #include "platform/frame_scaling.h"
@@ -56,6 +57,8 @@ class WindowDisplay final : public Display {
   void SaveScreenshot();
   // Saves the session's recording so far into the documents folder.
   void SaveLesson();
+  // Saves the current screen's tables into the documents folder's data folder.
+  void SaveData();
   // The title with what the window says of the program: a status, the end.
   void UpdateTitle();
 
@@ -248,10 +251,12 @@ void WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& inp
   const pc::TranslatedKey translated = pc::TranslateKey(press);
   dropText_ = DropsText(press, translated);
   const pc::KeyAction command = pc::DeliverKey(
-      translated, {.fullScreen = true, .screenshot = true, .saveLesson = true}, input);
+      translated, {.fullScreen = true, .screenshot = true, .saveData = true, .saveLesson = true},
+      input);
   if (key.repeat != 0) return;
   if (command == pc::KeyAction::FullScreen) ToggleFullScreen();
   if (command == pc::KeyAction::Screenshot) SaveScreenshot();
+  if (command == pc::KeyAction::SaveData) SaveData();
   if (command == pc::KeyAction::SaveLesson) SaveLesson();
 }
 
@@ -275,6 +280,12 @@ void WindowDisplay::SaveScreenshot() {
                   : TrUtf8("Bild nicht gespeichert: ") + dir + TrUtf8(" ist nicht beschreibbar");
   }
   notice_ = Utf8ToCp437(notice);
+  timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;
+  redrawPending_ = true;
+}
+
+void WindowDisplay::SaveData() {
+  notice_ = Utf8ToCp437(SaveCurrentTables());
   timers_.noticeUntil = SDL_GetTicks64() + kNoticeMs;
   redrawPending_ = true;
 }

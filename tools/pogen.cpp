@@ -115,7 +115,7 @@ bool IdentifierChar(char c) {
 // translation of a text marked with TrLater) asks for nothing itself.
 void ExtractMessages(const std::string& path, std::map<Key, std::string>& wanted) {
   const std::string text = ReadFile(path);
-  for (std::string_view name : {"Tr", "TrUtf8", "TrCtx", "TrLater", "TrCtxLater"}) {
+  for (std::string_view name : {"Tr", "TrUtf8", "TrCtx", "TrCtxUtf8", "TrLater", "TrCtxLater"}) {
     const std::string call = std::string(name) + "(";
     for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
       if (at > 0 && IdentifierChar(text[at - 1])) continue;

@@ -10,26 +10,39 @@
 #include <vector>
 
 #include "platform/data_tables.h"
+#include "platform/language.h"
 #include "stat/poker/chi_square.h"
 #include "stat/poker/poker_model.h"
 
 // The tables' names and headers, and the words in their cells.
 inline constexpr TableHeading<7> kPokerTable{
-    "poker-tabelle",
-    {"Wiederholung", "Generator", "N", "Klasse", "Wahrscheinlichkeit", "erwartet", "beobachtet"}};
+    TrCtxLater("table", "poker-tabelle"),
+    {TrCtxLater("table", "Wiederholung"), TrCtxLater("table", "Generator"),
+     TrCtxLater("table", "N"), TrCtxLater("table", "Klasse"),
+     TrCtxLater("table", "Wahrscheinlichkeit"), TrCtxLater("table", "erwartet"),
+     TrCtxLater("table", "beobachtet")}};
 inline constexpr TableHeading<4> kChiSquareClassesTable{
-    "chi-quadrat", {"Klasse", "beobachtet", "erwartet", "Beitrag (b − e)² / e"}};
+    TrCtxLater("table", "chi-quadrat"),
+    {TrCtxLater("table", "Klasse"), TrCtxLater("table", "beobachtet"),
+     TrCtxLater("table", "erwartet"), TrCtxLater("table", "Beitrag (b − e)² / e")}};
 inline constexpr TableHeading<7> kChiSquareResultTable{
-    "chi-quadrat-ergebnis",
-    {"Chi-Quadrat", "Freiheitsgrade", "kritischer Wert 95 %", "99 %", "99,9 %", "p-Wert",
-     "Urteil"}};
-inline constexpr std::string_view kInternalGeneratorName = "interner Zufallsgenerator";
-inline constexpr std::string_view kSelfDefinedGeneratorName = "2. Zufallsgenerator";
+    TrCtxLater("table", "chi-quadrat-ergebnis"),
+    {TrCtxLater("table", "Chi-Quadrat"), TrCtxLater("table", "Freiheitsgrade"),
+     TrCtxLater("table", "kritischer Wert 95 %"), TrCtxLater("table", "99 %"),
+     TrCtxLater("table", "99,9 %"), TrCtxLater("table", "p-Wert"), TrCtxLater("table", "Urteil")}};
+inline constexpr std::string_view kInternalGeneratorName =
+    TrCtxLater("table", "interner Zufallsgenerator");
+inline constexpr std::string_view kSelfDefinedGeneratorName =
+    TrCtxLater("table", "2. Zufallsgenerator");
 // The classes in the order of the screens, by the index kClassPairCounts gives.
 inline constexpr std::array<std::string_view, 7> kClassCaptions{
-    "all different", "one pair", "two pairs", "drilling", "full house", "poker", "grande"};
-inline constexpr std::string_view kMergedFromFullHouse = "full house + poker + grande";
-inline constexpr std::string_view kMergedFromPoker = "poker + grande";
+    TrCtxLater("table", "all different"), TrCtxLater("table", "one pair"),
+    TrCtxLater("table", "two pairs"),     TrCtxLater("table", "drilling"),
+    TrCtxLater("table", "full house"),    TrCtxLater("table", "poker"),
+    TrCtxLater("table", "grande")};
+inline constexpr std::string_view kMergedFromFullHouse =
+    TrCtxLater("table", "full house + poker + grande");
+inline constexpr std::string_view kMergedFromPoker = TrCtxLater("table", "poker + grande");
 
 // One throw series as the result table showed it.
 struct PokerSeries {

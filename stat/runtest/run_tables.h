@@ -6,16 +6,25 @@
 #include <vector>
 
 #include "platform/data_tables.h"
+#include "platform/language.h"
 #include "stat/runtest/run_experiment.h"
 
 // The tables' names and headers.
-inline constexpr TableHeading<4> kSingleExperimentsTable{"einzelversuche",
-                                                         {"Nr", "Würfe", "Runs", "längste Kette"}};
-inline constexpr TableHeading<2> kRunDistributionTable{"runs-verteilung", {"Runs", "Anzahl"}};
+inline constexpr TableHeading<4> kSingleExperimentsTable{
+    TrCtxLater("table", "einzelversuche"),
+    {TrCtxLater("table", "Nr"), TrCtxLater("table", "Würfe"), TrCtxLater("table", "Runs"),
+     TrCtxLater("table", "längste Kette")}};
+inline constexpr TableHeading<2> kRunDistributionTable{
+    TrCtxLater("table", "runs-verteilung"),
+    {TrCtxLater("table", "Runs"), TrCtxLater("table", "Anzahl")}};
 inline constexpr TableHeading<4> kRunFiguresTable{
-    "runs-kennzahlen", {"N", "Mittelwert", "Anteil 22–29 in %", "Ketten ≥ 5"}};
+    TrCtxLater("table", "runs-kennzahlen"),
+    {TrCtxLater("table", "N"), TrCtxLater("table", "Mittelwert"),
+     TrCtxLater("table", "Anteil 22–29 in %"), TrCtxLater("table", "Ketten ≥ 5")}};
 inline constexpr TableHeading<4> kLawOfLargeNumbersTable{
-    "gesetz-der-grossen-zahlen", {"Marke", "Serien", "Mittelwert", "Abweichung von 25,5"}};
+    TrCtxLater("table", "gesetz-der-grossen-zahlen"),
+    {TrCtxLater("table", "Marke"), TrCtxLater("table", "Serien"), TrCtxLater("table", "Mittelwert"),
+     TrCtxLater("table", "Abweichung von 25,5")}};
 
 // A mark of the law-of-large-numbers chart: the average runs of k experiments.
 struct AverageMark {

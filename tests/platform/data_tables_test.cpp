@@ -180,3 +180,24 @@ TEST(PublishedTables, TheDocumentsFolderFromTheUserDirs) {
     unsetenv("HOME");
   fs::remove_all(config);
 }
+
+TEST(PublishedTables, InEnglishTheirNamesHeadersAndWordsAreEnglishAndTheCsvItsForm) {
+  const std::string dir = MakeTempDir();
+  StartHeadless();
+  UseLanguage("en");
+  UseDataDirectory(dir);
+  // German texts as the screens publish them; an unknown text stays as it is.
+  constexpr TableHeading<3> kHeading{"runs-kennzahlen", {"N", "Mittelwert", "Ketten ≥ 5"}};
+  PublishTable(kHeading, {{int64_t{10}, 25.5, std::string("drilling")},
+                          {int64_t{20}, 0.25, std::string("0110")}});
+  ASSERT_EQ(PublishedTables().size(), 1u);
+  EXPECT_EQ(PublishedTables()[0].name, "runs-figures");
+  const std::vector<DataFile> files = ReadDataFiles(dir);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].fileName, "data-001-runs-figures.csv");
+  EXPECT_EQ(files[0].bytes,
+            "\"N\",\"mean\",\"runs of 5 or more\"\r\n"
+            "10,25.5,\"three of a kind\"\r\n"
+            "20,0.25,\"0110\"\r\n");
+  StartHeadless();
+}

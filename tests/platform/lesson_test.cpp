@@ -426,6 +426,34 @@ TEST(Lesson, TheHeaderChoosesGraphicsAndClockUnlessTheCommandLineDoes) {
   EXPECT_FALSE(std::filesystem::exists(r.workDir + "/out.txt"));
 }
 
+TEST(Lesson, ARecordingNamesItsLanguageAndItsReplaySpeaksIt) {
+  // parksim in English prints with P; its menu is English. The replay takes
+  // the language from the lesson, whatever the environment says.
+  RunOptions o;
+  o.keys = "S";
+  o.args = {"--lang=en", "--record=rec.txt", "--snap-at-exit"};
+  o.files["ka_lunt.dat"] = "3 2 2 2 2 2 1\n";
+  const RunOutcome r = RunHeadless("parksim", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string lesson = ReadAll(r.workDir + "/rec.txt");
+  EXPECT_NE(lesson.find("{# language en}"), std::string::npos) << lesson;
+  RunOptions again;
+  again.keysGiven = false;
+  again.files = o.files;
+  again.files["rec.txt"] = lesson;
+  again.args = {"--keys-file=rec.txt", "--snap-at-exit"};
+  const RunOutcome replay = RunHeadless("parksim", again);
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  ASSERT_FALSE(replay.snaps.empty());
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_EQ(replay.Last().rows, r.Last().rows);
+  // Given on the command line, the language wins over the lesson's.
+  again.args.push_back("--lang=de");
+  const RunOutcome german = RunHeadless("parksim", again);
+  ASSERT_FALSE(german.snaps.empty());
+  EXPECT_NE(german.Last().rows, r.Last().rows);
+}
+
 TEST(Lesson, RecordWritesTheFileAtTheEnd) {
   // Headless and with a script, the recording holds what the script typed.
   RunOptions o;
