@@ -217,6 +217,9 @@ TEST(TerminalPty, TheProgramsScreensRedrawnInFullStayWithinTheBar) {
     ASSERT_NE(p.WaitFor("\x1b[?1049h"), std::string::npos);
     p.ReadFor(3000);
     p.Type(" ");
+    // On a slow machine the animation may still run: that key only ended it,
+    // and the next leaves the title.
+    if (p.WaitFor("HAUPTMEN", 0, 4000) == std::string::npos) p.Type(" ");
     ASSERT_NE(p.WaitFor("HAUPTMEN"), std::string::npos) << colorterm;
     p.ReadUntilQuiet();
     p.Resize(81, 25);

@@ -185,6 +185,9 @@ reference big-ref randtest '{wait 3000} {snap}'
 start big 100 30 COLORTERM=truecolor "$bin/randtest" --clock=$clock
 sleep 3.5
 tm send-keys -t big Space
+# On a slow machine the animation may still run: that key only ended it, and
+# the next leaves the title (the menu ignores a blank).
+until_screen big 40 text_is "$work/big-ref/snap-001.txt" 100 30 >/dev/null || tm send-keys -t big Space
 until_screen big 80 text_is "$work/big-ref/snap-001.txt" 100 30 ||
   fail "the main menu in a 100 x 30 terminal"
 tm kill-session -t big
