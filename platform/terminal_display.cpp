@@ -25,6 +25,7 @@
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
 #include "platform/terminal_session.h"
+#include "platform/terminal_texts.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ class TerminalDisplay final : public Display {
   TextMemory cells_{};
   TextFrame text_;
   Picture image_;
+  std::vector<TextLogEntry> texts_;  // what OutTextXY wrote into it
 
   std::unique_ptr<TerminalPicture> pictures_;
   bool pictureShown_ = false;  // the graphics screen is shown at pictureBox_
@@ -181,6 +183,12 @@ void TerminalDisplay::Present(const Frame& frame) {
     if (picture.indexes != image_.indexes || picture.width != image_.width ||
         std::memcmp(picture.palette.data(), image_.palette.data(), sizeof(Palette)) != 0) {
       image_ = std::move(picture);
+      texts_ = M().textLog;
+      pictureStale_ = true;
+    } else if (M().textLog.size() != texts_.size()) {
+      // A text that changed no pixel (drawn over itself) changes no cell
+      // either; a new one in the picture's colours may.
+      texts_ = M().textLog;
       pictureStale_ = true;
     }
   } else if (frame.text.cells != nullptr) {
@@ -295,7 +303,10 @@ void TerminalDisplay::DrawPicture(std::string& out) {
   pictureStale_ = false;
   if (symbols) {
     grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
-    pictures.DrawSymbols(image_, box, grid_, columns_);
+    // Symbols cannot draw letters: the texts are written as characters.
+    const TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    pictures.DrawSymbols(overlay.picture, box, grid_, columns_);
+    for (const TextOverlay::Placed& placed : overlay.cells) grid_[placed.index] = placed.cell;
     screen_.Update(grid_, TermCursor{}, out);
     return;
   }

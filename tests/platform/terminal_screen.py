@@ -9,6 +9,11 @@ headless snapshot of the same program at the same point.
   terminal_screen.py picture SNAP.png CAPTURE COLUMNS ROWS
       a 4:3 picture as large as fits, centred, black bars around it, and every
       cell whose part of the snapshot's picture is of one colour in that colour.
+  terminal_screen.py texts SNAP.txt CAPTURE COLUMNS ROWS
+      every text the snapshot lists as drawn (a graphics screen) written as
+      characters in its colour in the picture's box, on the row of its
+      position (give or take one) and, along the row, near where it starts,
+      ends or is centred; a text drawn over at its place later is not asked.
   terminal_screen.py notice CAPTURE
       the one-line notice of a terminal that is too small, and nothing else.
 
@@ -208,9 +213,15 @@ def read_png(path):
     return width, height, pixels, palette
 
 
+def is_symbol(ch):
+    """A block symbol of the picture (or a blank), not a text's character."""
+    return ch == " " or "\u2580" <= ch <= "\u259f"
+
+
 def shows_entirely(cell, colour):
     fg, bg = pc_colour(cell.fg, False), pc_colour(cell.bg, False)
-    if cell.ch == " ":
+    # A text's character stands on the picture's colour there.
+    if cell.ch == " " or not is_symbol(cell.ch):
         return bg == colour
     if cell.ch == "█":
         return fg == colour
@@ -269,6 +280,80 @@ def compare_picture(args):
     return problems
 
 
+def picture_box(columns, rows_count):
+    # Cells are twice as high as wide: the largest 4:3 box of them.
+    if columns * 3 >= rows_count * 8:
+        box_h, box_w = rows_count, rows_count * 8 // 3
+    else:
+        box_w, box_h = columns, columns * 3 // 8
+    return (columns - box_w) // 2, (rows_count - box_h) // 2, box_w, box_h
+
+
+def read_texts(path):
+    """The graphics snapshot's size, background and drawn texts."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    width, height = (int(v) for v in lines[0].split()[2:4])
+    background = int(lines[2].split()[1])
+    pattern = re.compile(r'text (-?\d+) (-?\d+) font (\d+) dir (\d+) size (\d+) just (\d+) (\d+) '
+                         r'colour (\d+) "((?:[^"\\]|\\.)*)"$')
+    texts = []
+    for line in lines[3:]:
+        m = pattern.match(line)
+        if m:
+            x, y, font, direction, size, horiz, vert, colour = (int(v) for v in m.groups()[:8])
+            text = re.sub(r"\\(.)", r"\1", m.group(9))
+            texts.append((x, y, direction, horiz, colour, text))
+    return width, height, background, texts
+
+
+def compare_texts(args):
+    snap, capture, columns, rows_count = args[0], args[1], int(args[2]), int(args[3])
+    width, height, background, texts = read_texts(snap)
+    rows = parse_capture(capture)
+    box_x, box_y, box_w, box_h = picture_box(columns, rows_count)
+    problems = []
+    if not texts:
+        problems.append("the snapshot lists no text")
+    for i, (x, y, direction, horiz, colour, text) in enumerate(texts):
+        if any((t[0], t[1]) == (x, y) for t in texts[i + 1:]):
+            continue
+        want = text.strip(" ")
+        if not want:
+            continue
+        colour = background if colour == 0 else colour
+        # Upward texts are written downwards, centred on their place.
+        line = box_x + x * box_w // width if direction else box_y + y * box_h // height
+        along = box_y + y * box_h // height if direction else box_x + x * box_w // width
+        later = texts[i + 1:]
+
+        def covered(cell):
+            # A later text may take some of its cells, as on the screen.
+            return any(cell.ch in t[5] and pc_colour(cell.fg, False) == (t[4] or background)
+                       for t in later)
+
+        found = False
+        for at in (line, line - 1, line + 1):
+            first_cell, last_cell = (box_y, box_y + box_h) if direction else (box_x, box_x + box_w)
+            for first in range(first_cell, last_cell - len(want) + 1):
+                cells = [cell_at(rows, at, first + k) if direction else cell_at(rows, first + k, at)
+                         for k in range(len(want))]
+                same = [c.ch == w and (w == " " or pc_colour(c.fg, False) == colour)
+                        for c, w in zip(cells, want)]
+                if not all(s or covered(c) for s, c in zip(same, cells)) or sum(same) * 2 < len(want):
+                    continue
+                # Near the start (left), the end (right) or the middle.
+                anchor = [first, first + len(want) // 2, first + len(want)][1 if direction else horiz]
+                if abs(anchor - along) <= len(want) // 2 + 3:
+                    found = True
+                    break
+            if found:
+                break
+        if not found:
+            problems.append(f"'{want}' (at {x},{y}, colour {colour}) is not written near "
+                            f"{'column' if direction else 'row'} {line + 1}")
+    return problems
+
+
 def notice(args):
     rows = parse_capture(args[0])
     text = ["".join(c.ch for c in row).rstrip() for row in rows]
@@ -282,7 +367,8 @@ def notice(args):
 
 def main():
     command, args = sys.argv[1], sys.argv[2:]
-    problems = {"text": compare_text, "picture": compare_picture, "notice": notice}[command](args)
+    problems = {"text": compare_text, "picture": compare_picture, "texts": compare_texts,
+                "notice": notice}[command](args)
     for p in problems[:10]:
         print("  " + p)
     if len(problems) > 10:

@@ -93,6 +93,7 @@ until_screen() {
 }
 text_is() { $screen text "$1" "$4" "$2" "$3"; }             # SNAP COLUMNS ROWS CAPTURE
 picture_is() { $screen picture "$1" "$4" "$2" "$3"; }       # SNAP COLUMNS ROWS CAPTURE
+texts_are() { $screen texts "$1" "$4" "$2" "$3"; }          # SNAP COLUMNS ROWS CAPTURE
 notice_shown() { $screen notice "$1"; }
 
 # reference NAME PROGRAM KEYS [ARGS]: the headless snapshots of those keys.
@@ -139,6 +140,7 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
   # The title picture stands once its animation is over.
   sleep 3
   until_screen "$name" 50 picture_is "$ref/snap-001.png" 80 25 || fail "$colours: the title picture"
+  until_screen "$name" 10 texts_are "$ref/snap-001.txt" 80 25 || fail "$colours: the title's texts"
   steps=("Space" "r" "a 1 0 0 0 Enter" "Escape" "q" "p 1 0 0 0 Enter t")
   for i in "${!steps[@]}"; do
     # A key at a time, each when the screen before it stands.
@@ -150,6 +152,8 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
     if head -1 "$ref/snap-$n.txt" | grep -q graphics; then
       until_screen "$name" 80 picture_is "$ref/snap-$n.png" 80 25 ||
         fail "$colours: snapshot $n (${steps[$i]}) is not the picture"
+      until_screen "$name" 10 texts_are "$ref/snap-$n.txt" 80 25 ||
+        fail "$colours: snapshot $n (${steps[$i]}): its texts are not written"
     else
       until_screen "$name" 80 text_is "$ref/snap-$n.txt" 80 25 ||
         fail "$colours: snapshot $n (${steps[$i]}) is not the screen"
@@ -178,6 +182,31 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
     fail "randtest did not end"
   fi
 done
+
+# --- The texts of graphics screens as characters over the block symbols ----
+# WHAT|PROGRAM|KEYS|SCRIPT: the keys (tmux's names, a space between) that lead
+# to a graphics screen; the script gives its headless snapshot.
+while IFS='|' read -r what program keys script; do
+  echo "the texts of $what"
+  reference "texts-ref" "$program" "$script{snap}"
+  ref=$work/texts-ref/snap-001
+  [ -s "$ref.txt" ] || { fail "$what: no headless snapshot"; continue; }
+  start texts 80 25 COLORTERM=truecolor "$bin/$program" --clock=$clock || continue
+  # The title's animation is over before the first key.
+  [ "$program" = randtest ] && sleep 3
+  for key in $keys; do
+    tm send-keys -t texts "$key"
+    sleep 0.15
+  done
+  until_screen texts 80 picture_is "$ref.png" 80 25 || fail "$what: not the picture"
+  until_screen texts 10 texts_are "$ref.txt" 80 25 || fail "$what: the texts are not written"
+  tm kill-session -t texts
+  rm -rf "$work/texts-ref"
+done <<'EOF'
+the law of large numbers|randtest|Space r g|{wait 3000} rg
+the poker diagram|randtest|Space p 1 0 0 0 Enter d|{wait 3000} p1000{Enter}d
+parksim's year chart|parksim|5|5
+EOF
 
 # --- A larger terminal: the screen at the top left, the rest blank ---------
 echo "randtest in a 100 x 30 terminal"
