@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/console_break.h"
+#include "platform/breaks.h"
+#include "platform/console_output.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
 
@@ -19,45 +20,6 @@ void Changed() {
 
 Cell& At(int col, int row) {
   return M().cells[CellIndex(col, row)];
-}
-
-void ScrollUp() {
-  Machine& m = M();
-  std::copy(m.cells.begin() + kScreenColumns, m.cells.end(), m.cells.begin());
-  std::fill(m.cells.end() - kScreenColumns, m.cells.end(), Cell{' ', m.attr});
-}
-
-void LineFeed() {
-  Machine& m = M();
-  if (m.cursorY < kScreenRows)
-    ++m.cursorY;
-  else
-    ScrollUp();
-}
-
-void PutChar(uint8_t ch) {
-  Machine& m = M();
-  switch (ch) {
-    case 7:
-      ++m.bells;
-      if (m.display) m.display->Bell();
-      return;
-    case 8:
-      if (m.cursorX > 1) --m.cursorX;
-      return;
-    case 10:
-      LineFeed();
-      return;
-    case 13:
-      m.cursorX = 1;
-      return;
-    default:
-      At(m.cursorX, m.cursorY) = Cell{ch, m.attr};
-      if (++m.cursorX > kScreenColumns) {
-        m.cursorX = 1;
-        LineFeed();
-      }
-  }
 }
 
 }  // namespace
@@ -119,18 +81,14 @@ uint8_t TextAttr() {
 
 void Write(std::string_view cp437) {
   CheckPendingSignals();
-  for (char c : cp437) PutChar(static_cast<uint8_t>(c));
+  PutChars(cp437);
   Changed();
-}
-
-void WriteRaw(std::string_view cp437) {
-  for (char c : cp437) PutChar(static_cast<uint8_t>(c));
-  Touch();
 }
 
 void WriteChar(uint8_t ch) {
   CheckPendingSignals();
-  PutChar(ch);
+  const char c = static_cast<char>(ch);
+  PutChars(std::string_view(&c, 1));
   Changed();
 }
 
@@ -185,25 +143,4 @@ void BiosSetCursorShape(uint8_t startLine, uint8_t endLine) {
   M().cursorStart = startLine;
   M().cursorEnd = endLine;
   Changed();
-}
-
-[[noreturn]] void BreakProgram() {
-  Machine& m = M();
-  m.input.breakRequested = false;
-  breakSignal = 0;
-  WriteRaw("^C\r\n");
-  std::fputs("^C\n", stderr);
-  throw ProgramEnd{255, false};
-}
-
-void CheckPendingSignals() {
-  Machine& m = M();
-  // SIGTERM and SIGHUP end the program at once, with the shell's code for them.
-  if (terminateSignal) throw ProgramEnd{128 + static_cast<int>(terminateSignal), false};
-  if (m.input.closeRequested) throw ProgramEnd{255, false};
-  if (m.input.breakRequested || breakSignal) BreakProgram();
-}
-
-void NoticeSignals() {
-  if (terminateSignal || breakSignal) CheckPendingSignals();
 }

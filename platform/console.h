@@ -32,8 +32,6 @@ void WriteInt(int32_t value, int width = 0);
 void WriteReal(double value, int width, int decimals);
 void WriteLn();
 void WriteLn(std::string_view cp437);
-// Write without looking at breaks: for the notice of a break itself.
-void WriteRaw(std::string_view cp437);
 
 // Number formatting as Write does it: right-aligned with blanks in the width,
 // never cut. Reals in fixed point with "."; halves round away from zero.

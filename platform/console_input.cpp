@@ -1,9 +1,9 @@
 // The console's input half: keys, delays and showing the screen.
 #include <algorithm>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_break.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
@@ -41,6 +41,7 @@ uint8_t ReadKey() {
     if (ServiceInput()) {
       const uint8_t code = m.input.keys.front();
       m.input.keys.pop_front();
+      m.scanCodeNext = code == 0 && !m.scanCodeNext;
       return code;
     }
     // Nothing to wait for: no one types and the script has no wait left.
@@ -108,4 +109,5 @@ void UpdateScreen() {
 
 void DosFlushKeyboard() {
   M().input.keys.clear();
+  M().scanCodeNext = false;
 }

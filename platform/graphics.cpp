@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/breaks.h"
 #include "platform/console.h"
-#include "platform/console_break.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"

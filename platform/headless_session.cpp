@@ -1,11 +1,13 @@
 #include "platform/headless_session.h"
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/keyscript.h"
 #include "platform/machine.h"
 
 bool StartHeadlessSession(std::string_view script, const std::string& fontDir) {
   ResetMachine();
+  ClearSignals();
   Machine& m = M();
   m.display = OpenHeadlessDisplay();
   m.traits = m.display->Traits();

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
-#include "platform/console_break.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 #include "platform/snapshot.h"
 
 namespace {
-
-void OnInterrupt(int) {
-  breakSignal = 1;
-}
-void OnTerminate(int signal) {
-  terminateSignal = signal;
-}
 
 // The display's own wait: only the program's one wait and the poll call it.
 void AwaitDisplay(int timeoutMs) {
@@ -56,7 +48,8 @@ bool ServiceInput(bool pollDisplay) {
     m.scriptExhausted = true;
     m.scriptExhaustedAt = ProgramTimeMs();
   }
-  if (!keys.empty() && keys.front() == pc::kCtrlC) {
+  // The character 3 is Ctrl+C, a break; the scan code 3 is not.
+  if (!keys.empty() && keys.front() == pc::kCtrlC && !m.scanCodeNext) {
     keys.pop_front();
     BreakProgram();
   }
@@ -78,11 +71,4 @@ void WaitForInput(int64_t deadlineMs) {
 [[noreturn]] void EndOfKeyboardScript() {
   std::fputs("end of keyboard script\n", stderr);
   throw ProgramEnd{124, true};
-}
-
-void InstallSignalHandlers() {
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnTerminate);
-  std::signal(SIGHUP, OnTerminate);
-  std::signal(SIGPIPE, SIG_IGN);
 }

@@ -1,6 +1,5 @@
 // The keyboard: the queue of keys that the display and the keyboard script
-// fill, breaks, the close button and signals, and the one wait of the
-// program.
+// fill, and the one wait of the program.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,3 @@ void WaitForInput(int64_t deadlineMs);
 // Ends the program with code 124 when the script is used up and nobody can
 // type: a program that waits for a key would wait for ever.
 [[noreturn]] void EndOfKeyboardScript();
-
-// SIGINT is a break; SIGTERM and SIGHUP end the program; SIGPIPE is ignored
-// (a printer that goes away is a write error).
-void InstallSignalHandlers();

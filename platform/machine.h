@@ -3,7 +3,6 @@
 // reset (ResetMachine) gives a fresh machine.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,6 +72,9 @@ struct Machine {
   bool scriptExhausted = true;
   int64_t scriptExhaustedAt = 0;
   int idlePolls = 0;  // KeyPressed calls in a row that found nothing new
+  // ReadKey has returned the 0 of an extended key: the front of the queue is
+  // its scan code, no character (a 3 there is Ctrl+2, not Ctrl+C).
+  bool scanCodeNext = false;
 
   // Time.
   ClockState clock;
@@ -97,10 +99,6 @@ struct Machine {
 Machine& M();
 // A fresh machine (the display closed), as at the start of a program.
 void ResetMachine();
-
-// Set from signal handlers, so outside the machine; ResetMachine clears them.
-extern volatile std::sig_atomic_t breakSignal;      // SIGINT
-extern volatile std::sig_atomic_t terminateSignal;  // SIGTERM, SIGHUP: its number
 
 // The end of a program travels as this exception to the runtime, so that it
 // runs through one place: the end snapshot, the last look at the screen, the

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/display_table.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/presentation.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -26,14 +27,14 @@ bool ScreenBlank() {
 
 bool EndRequested() {
   const Machine& m = M();
-  return !m.input.keys.empty() || m.input.closeRequested || m.input.breakRequested || breakSignal ||
-         terminateSignal;
+  return !m.input.keys.empty() || PendingEnd();
 }
 
 // Lets the last screen be read: waits for a key or the close button.
 void LingerOnLastScreen() {
   Machine& m = M();
   m.input.keys.clear();
+  m.scanCodeNext = false;
   m.display->ShowEnded();
   try {
     while (!EndRequested()) {

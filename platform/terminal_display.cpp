@@ -18,8 +18,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/breaks.h"
 #include "platform/cp437.h"
-#include "platform/machine.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_info.h"
 #include "platform/terminal_keys.h"
@@ -409,7 +409,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     sigaddset(&block, SIGTERM);
     sigaddset(&block, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &block, &old);
-    if (breakSignal || terminateSignal) {
+    if (SignalPending()) {
       pthread_sigmask(SIG_SETMASK, &old, nullptr);
       return;
     }

@@ -89,7 +89,7 @@ if [ "$have_terminal" = 1 ]; then
   shell=$(tm display -p -t delay '#{pane_pid}')
   pid=""
   for _ in $(seq 50); do
-    pid=$(cat "/proc/$shell/task/$shell/children" 2>/dev/null | tr -d ' ')
+    pid=$(tr -d ' ' <"/proc/$shell/task/$shell/children" 2>/dev/null)
     [ -n "$pid" ] && break
     sleep 0.1
   done

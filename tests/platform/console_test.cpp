@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/cp437.h"
 #include "tests/platform/frame_counter.h"
 #include "tests/platform/headless_machine.h"
@@ -194,6 +196,43 @@ TEST(Console, BreakWritesCaretCAndEndsWith255) {
     }
     EXPECT_EQ(RowText(3, 1, 2), "^C");
     EXPECT_EQ(WhereY(), 4);
+  }
+}
+
+TEST(Console, ABreakIsABreakOnlyWhenItCameAsOne) {
+  // Ctrl+2 is the extended key 0, 3: its scan code is no Ctrl+C, whether
+  // KeyPressed or ReadKey meets it at the front of the queue. The character 3
+  // is one, as are Ctrl+C and {Break}.
+  struct Case {
+    const char* script;
+    bool ctrl2FromDisplay;  // the display reports Ctrl+2 before the script starts
+    std::vector<int> codes;
+    int endCode;  // 124: the script was used up
+  };
+  const Case cases[] = {
+      {"{s3}x", false, {0, 3, 'x'}, 124},
+      {"x", true, {0, 3, 'x'}, 124},
+      {"a{s3}{c3}z", false, {'a', 0, 3}, 255},
+      {"{c3}", false, {}, 255},
+      {"\x03", false, {}, 255},
+      {"b{Ctrl-C}", false, {'b'}, 255},
+      {"{s3}{Break}", false, {0, 3}, 255},
+  };
+  for (const Case& c : cases) {
+    StartHeadless(c.script);
+    if (c.ctrl2FromDisplay) M().input.ExtendedKey(3);
+    std::vector<int> codes;
+    int endCode = -1;
+    try {
+      for (;;) {
+        KeyPressed();
+        codes.push_back(ReadKey());
+      }
+    } catch (const ProgramEnd& end) {
+      endCode = end.code;
+    }
+    EXPECT_EQ(codes, c.codes) << c.script;
+    EXPECT_EQ(endCode, c.endCode) << c.script;
   }
 }
 
