@@ -25,12 +25,14 @@
 #include "platform/terminal_info.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
+#include "platform/terminal_rows.h"
 #include "platform/terminal_session.h"
+#include "platform/terminal_texts.h"
 
 namespace {
 
 // How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says.
-constexpr int kDefaultEscDelayMs = 25;
+constexpr int kDefaultEscDelayMs = 100;
 // Pictures cost: symbols take milliseconds to find, sixels and kitty's
 // pictures are large. At most this often each.
 constexpr int64_t kSymbolPictureMs = 50;
@@ -38,6 +40,10 @@ constexpr int64_t kPixelPictureMs = 200;
 // A cell's pixels where the terminal does not say.
 constexpr int kDefaultCellWidth = 8;
 constexpr int kDefaultCellHeight = 16;
+
+// Below 80 x 23; keys wait meanwhile, but Ctrl+C still ends the program.
+constexpr std::array<std::string_view, 2> kTooSmall{
+    TrLater("Das Fenster ist zu klein: 80 × 23 Zeichen nötig"), TrLater("Ende mit Strg+C")};
 
 // Into the alternate screen, without autowrap (the last cell must not
 // scroll), the cursor hidden until the first frame places it.
@@ -87,6 +93,10 @@ class TerminalDisplay final : public Display {
   bool PixelsShown() const;
   void Send(std::string_view bytes);
   void ReadInput(InputEvents& input);
+  // What was typed, to the program; while the notice that the terminal is
+  // too small stands, only a break: the keys would drive a hidden screen.
+  void PassOn(const InputEvents& typed, InputEvents& input) const;
+  bool TooSmall() const { return columns_ < kScreenColumns || rows_ < kFewestRows; }
   TerminalPicture& Pictures();
 
   // First, so that the terminal is given back after everything else is gone.
@@ -113,6 +123,7 @@ class TerminalDisplay final : public Display {
   TextMemory cells_{};
   TextFrame text_;
   Picture image_;
+  std::vector<TextLogEntry> texts_;  // what OutTextXY wrote into it
 
   std::unique_ptr<TerminalPicture> pictures_;
   bool pictureShown_ = false;  // the graphics screen is shown at pictureBox_
@@ -182,6 +193,12 @@ void TerminalDisplay::Present(const Frame& frame) {
     if (picture.indexes != image_.indexes || picture.width != image_.width ||
         std::memcmp(picture.palette.data(), image_.palette.data(), sizeof(Palette)) != 0) {
       image_ = std::move(picture);
+      texts_ = M().textLog;
+      pictureStale_ = true;
+    } else if (M().textLog.size() != texts_.size()) {
+      // A text that changed no pixel (drawn over itself) changes no cell
+      // either; a new one in the picture's colours may.
+      texts_ = M().textLog;
       pictureStale_ = true;
     }
   } else if (frame.text.cells != nullptr) {
@@ -196,7 +213,7 @@ void TerminalDisplay::Draw() {
   // Suspended: nothing is drawn until SIGCONT.
   if (!session_.Active()) return;
   std::string out;
-  if (columns_ < kScreenColumns || rows_ < kScreenRows) {
+  if (TooSmall()) {
     DrawNotice(out);
   } else if (!haveFrame_) {
     return;
@@ -219,11 +236,14 @@ void TerminalDisplay::DrawNotice(std::string& out) {
   }
   pictureShown_ = false;
   grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
-  const std::string tooSmall = TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig");
-  size_t at = 0;
-  for (int column = 0; column < columns_ && at < tooSmall.size(); ++column) {
-    const std::optional<char32_t> cp = DecodeUtf8(tooSmall, at);
-    grid_[static_cast<size_t>(column)].ch = cp.value_or(U'?');
+  for (size_t line = 0; line < kTooSmall.size() && line < static_cast<size_t>(rows_); ++line) {
+    const std::string text = TrUtf8(kTooSmall[line]);
+    size_t at = 0;
+    for (int column = 0; column < columns_ && at < text.size(); ++column) {
+      const std::optional<char32_t> cp = DecodeUtf8(text, at);
+      grid_[line * static_cast<size_t>(columns_) + static_cast<size_t>(column)].ch =
+          cp.value_or(U'?');
+    }
   }
   screen_.Update(grid_, TermCursor{}, out);
 }
@@ -235,21 +255,28 @@ void TerminalDisplay::DrawText(std::string& out) {
   }
   pictureShown_ = false;
   grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
-  for (int row = 1; row <= kScreenRows; ++row) {
+  // Fewer than 25 rows: one or two rows are left out, and marked.
+  // A hidden cursor has no row to keep beyond rows 24 and 25, which always stay.
+  const ShownRows rows =
+      ChooseShownRows(cells_, text_.cursor ? text_.cursor->row : kScreenRows - 1, rows_);
+  for (size_t line = 0; line < rows.rows.size(); ++line) {
+    const int row = rows.rows[line];
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = cells_[CellIndex(column, row)];
-      TermCell& shown = grid_[static_cast<size_t>(row - 1) * static_cast<size_t>(columns_) +
-                              static_cast<size_t>(column - 1)];
+      TermCell& shown =
+          grid_[line * static_cast<size_t>(columns_) + static_cast<size_t>(column - 1)];
       shown.ch = Cp437ToUnicode(cell.ch);
       shown.fg = ColourOf(kStandardPalette[cell.attr & 0x0F]);
       // The blink bit shows as a bright background, as in the window.
       shown.bg = ColourOf(kStandardPalette[(cell.attr >> 4) & 0x0F]);
     }
   }
+  for (const int line : rows.hiddenBefore) MarkHiddenRow(grid_, columns_, line);
   TermCursor cursor;
   if (const std::optional<Cursor>& shown = text_.cursor) {
     cursor.column = shown->col - 1;
-    cursor.row = shown->row - 1;
+    cursor.row = static_cast<int>(std::find(rows.rows.begin(), rows.rows.end(), shown->row) -
+                                  rows.rows.begin());
     // Half the cell or more is a block; less an underline.
     cursor.shape = shown->lastLine - shown->firstLine + 1 >= kCellHeight / 2
                        ? TermCursor::Shape::Block
@@ -294,7 +321,10 @@ void TerminalDisplay::DrawPicture(std::string& out) {
   pictureStale_ = false;
   if (symbols) {
     grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
-    pictures.DrawSymbols(image_, box, grid_, columns_);
+    // Symbols cannot draw letters: the texts are written as characters.
+    const TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    pictures.DrawSymbols(overlay.picture, box, grid_, columns_);
+    for (const TextOverlay::Placed& placed : overlay.cells) grid_[placed.index] = placed.cell;
     screen_.Update(grid_, TermCursor{}, out);
     return;
   }
@@ -320,16 +350,22 @@ void TerminalDisplay::Send(std::string_view bytes) {
   session_.Send(bytes);
 }
 
+void TerminalDisplay::PassOn(const InputEvents& typed, InputEvents& input) const {
+  if (!TooSmall()) input.keys.insert(input.keys.end(), typed.keys.begin(), typed.keys.end());
+  input.breakRequested = input.breakRequested || typed.breakRequested;
+  input.closeRequested = input.closeRequested || typed.closeRequested;
+}
+
 void TerminalDisplay::ReadInput(InputEvents& input) {
   std::array<char, 4096> buffer;
   const ssize_t n = read(input_, buffer.data(), buffer.size());
   if (n > 0) {
-    const bool wasPending = keys_.Pending();
-    keys_.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), input);
-    if (!keys_.Pending())
-      pendingSince_ = -1;
-    else if (!wasPending)
-      pendingSince_ = NowMs();
+    InputEvents typed;
+    keys_.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), typed);
+    PassOn(typed, input);
+    // Every byte of an unfinished sequence restarts the delay: over a slow
+    // link the bytes of one key come apart.
+    pendingSince_ = keys_.Pending() ? NowMs() : -1;
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal has gone (a hang-up): nobody can type any more.
     inputClosed_ = true;
@@ -349,7 +385,9 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     HandleWakeups();
     int64_t now = NowMs();
     if (keys_.Pending() && now - pendingSince_ >= escDelayMs_) {
-      keys_.Expire(input);
+      InputEvents typed;
+      keys_.Expire(typed);
+      PassOn(typed, input);
       pendingSince_ = -1;
     }
     if (PictureDue(now)) Draw();
@@ -421,9 +459,16 @@ std::unique_ptr<Display> OpenTerminalDisplay(const DisplayRequest&, std::string&
     error = "the terminal is in use already";
     return nullptr;
   }
+  const char* term = std::getenv("TERM");
+  if (!CursorAddressable(term != nullptr ? term : "")) {
+    error = "the terminal (TERM=" + std::string(term != nullptr ? term : "") +
+            ") cannot place the cursor, so the screen cannot be shown in it; run the program "
+            "in a terminal that can (such as TERM=xterm-256color), or use --display=headless "
+            "with --keys=SCRIPT";
+    return nullptr;
+  }
   TerminalFds fds;
   if (!FindTerminal(fds, error)) return nullptr;
-  const char* term = std::getenv("TERM");
   auto display = std::make_unique<TerminalDisplay>(fds, DetectColourDepth(fds.output),
                                                    CursorStyleFor(term != nullptr ? term : ""));
   if (!display->Open(error)) return nullptr;

@@ -5,6 +5,7 @@
 #include <term.h>
 
 #include <cstdlib>
+#include <string>
 
 ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool terminfoRgb) {
   if (colorterm == "truecolor" || colorterm == "24bit" || terminfoRgb ||
@@ -31,4 +32,16 @@ ColourDepth DetectColourDepth(int fd) {
 
 CursorStyle CursorStyleFor(std::string_view term) {
   return term.starts_with("linux") ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
+}
+
+bool CursorAddressable(std::string_view term) {
+  if (term.empty() || term == "dumb") return false;
+  const std::string name(term);
+  int status = 0;
+  // Written to no terminal: only the entry is read.
+  if (setupterm(name.c_str(), -1, &status) != 0) return true;
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return addressable;
 }

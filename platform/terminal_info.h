@@ -13,3 +13,8 @@ ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool
 ColourDepth DetectColourDepth(int fd);
 
 CursorStyle CursorStyleFor(std::string_view term);
+
+// Whether a terminal of this TERM can show the screen: it must place the
+// cursor. "dumb" (and an empty TERM) cannot, nor can a terminfo entry
+// without cursor addressing; a TERM without an entry is taken as able.
+bool CursorAddressable(std::string_view term);

@@ -61,8 +61,8 @@ TEST_F(Texts, GermanIsTheTextItselfAsCp437) {
   UseLanguage("de");
   EXPECT_EQ(Tr("Menü"), "Men\x81");
   EXPECT_EQ(TrCtx("key word", "Menü"), "Men\x81");
-  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig"),
-            "Das Fenster ist zu klein: 80 × 25 Zeichen nötig");
+  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 23 Zeichen nötig"),
+            "Das Fenster ist zu klein: 80 × 23 Zeichen nötig");
   EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'V');
 }
 
@@ -74,8 +74,8 @@ TEST_F(Texts, EnglishComesFromTheCatalogueWithItsContexts) {
   EXPECT_EQ(TrCtx("diagram", "drilling"), "three alike");
   EXPECT_EQ(KeyOf(TrCtx("key word", "Versuch")), 'R');
   EXPECT_EQ(KeyOf(TrCtx("key word", "Menü")), 'M');
-  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 25 Zeichen nötig"),
-            "The window is too small: 80 x 25 characters needed");
+  EXPECT_EQ(TrUtf8("Das Fenster ist zu klein: 80 × 23 Zeichen nötig"),
+            "The window is too small: 80 x 23 characters needed");
   // A text that is not in the catalogue (made at run time) stays as it is.
   EXPECT_EQ(Tr("12.5"), "12.5");
 }

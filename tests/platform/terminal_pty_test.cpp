@@ -283,6 +283,50 @@ TEST(TerminalPty, EscDelayComesFromTheEnvironment) {
   EXPECT_EQ(q.Output().find("[80]"), std::string::npos);
 }
 
+TEST(TerminalPty, AnArrowKeySplitBySlowLinkIsOneKeyByDefault) {
+  // The bytes of Down 60 ms apart, as over SSH on a slow link.
+  PtyProgram p({Demo(), "--display=terminal"}, {});
+  StartTextDemo(p);
+  p.Type("\x1b");
+  p.ReadFor(60);
+  p.Type("[");
+  p.ReadFor(60);
+  p.Type("B");
+  EXPECT_NE(p.WaitFor("[80]"), std::string::npos) << "Esc [ B 60 ms apart were not Down";
+
+  // A lone Esc is still taken within the delay: 150 ms later the same
+  // bytes are Esc (the demo's screen ends on it) and letters.
+  PtyProgram q({Demo(), "--display=terminal"}, {});
+  StartTextDemo(q);
+  q.Type("\x1b");
+  q.ReadFor(150);
+  q.Type("[B");
+  int status = 0;
+  ASSERT_TRUE(q.WaitForEnd(status)) << "the Esc did not end the demo";
+  EXPECT_EQ(q.Output().find("[80]"), std::string::npos);
+}
+
+TEST(TerminalPty, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  // A terminfo entry of its own that has no cursor addressing.
+  const std::string terminfo = MakeTempDir();
+  std::ofstream(terminfo + "/nocup.src") << "nocup|a printing terminal,\n\tam, cols#80, bel=^G,\n";
+  ASSERT_EQ(std::system(("tic -o " + terminfo + " " + terminfo + "/nocup.src").c_str()), 0);
+  for (const char* term : {"dumb", "", "nocup"}) {
+    PtyProgram::Options options;
+    options.env["TERM"] = term;
+    options.env["TERMINFO"] = terminfo;
+    PtyProgram p({Demo()}, options);
+    int status = 0;
+    ASSERT_TRUE(p.WaitForEnd(status)) << term;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << term << ": " << status;
+    const std::string& out = p.Output();
+    EXPECT_NE(out.find(std::string("TERM=") + term + ")"), std::string::npos) << term << out;
+    EXPECT_NE(out.find("--display=headless"), std::string::npos) << term << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << term << ": something was drawn";
+    EXPECT_TRUE(SameModes(p.InitialModes(), p.Modes())) << term;
+  }
+}
+
 TEST(TerminalPty, PrinterToStandardOutputKeepsOutOfTheScreen) {
   const std::string dir = MakeTempDir();
   std::ofstream(dir + "/ka_lunt.dat", std::ios::binary)

@@ -6,11 +6,19 @@ headless snapshot of the same program at the same point.
       the 80 x 25 cells at the top left: every character, and the colours
       (the background of a blank, both colours of anything else) as the
       snapshot's attributes give them; the rest of a larger terminal blank.
+      In 24 or 23 rows the screen's rows in order, one or two left out (not
+      the cursor's, not 24 and 25) and marked.
   terminal_screen.py picture SNAP.png CAPTURE COLUMNS ROWS
       a 4:3 picture as large as fits, centred, black bars around it, and every
       cell whose part of the snapshot's picture is of one colour in that colour.
+  terminal_screen.py texts SNAP.txt CAPTURE COLUMNS ROWS
+      every text the snapshot lists as drawn (a graphics screen) written as
+      characters in its colour in the picture's box, on the row of its
+      position (give or take one) and, along the row, near where it starts,
+      ends or is centred; a text drawn over at its place later is not asked.
   terminal_screen.py notice CAPTURE
-      the one-line notice of a terminal that is too small, and nothing else.
+      the notice of a terminal that is too small (the size it needs, how to
+      leave), and nothing else.
 
 Colours count by the standard palette's colour they stand for: the 16 named
 colours in the terminal's order, the 256-colour table's entries by the nearest
@@ -18,6 +26,7 @@ palette colour, direct colours only when exactly the palette's (a picture's
 symbols may mix colours at their edges: those count by the nearest).
 Exit 0 when the screen is as expected, 1 (with the differences) otherwise.
 """
+import itertools
 import re
 import sys
 import zlib
@@ -31,7 +40,7 @@ PALETTE = [
 # The terminal's 16 colours (black, red, green, yellow, blue, magenta, cyan,
 # white, then the bright ones) as the PC's colour numbers.
 PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
-TOO_SMALL = "Das Fenster ist zu klein: 80 × 25 Zeichen nötig"
+TOO_SMALL = ["Das Fenster ist zu klein: 80 × 23 Zeichen nötig", "Ende mit Strg+C"]
 
 
 def nearest(rgb):
@@ -135,26 +144,74 @@ def read_snapshot(path):
     return chars, attrs
 
 
+def screen_row_matches(rows, line, chars, attrs, y, skip_column):
+    """The problems of terminal row line showing snapshot row y."""
+    problems = []
+    for x in range(80):
+        if x == skip_column:
+            continue
+        want = chars[y][x] if x < len(chars[y]) else " "
+        cell = cell_at(rows, x, line)
+        fg, bg = attrs[y][x] & 15, (attrs[y][x] >> 4) & 15
+        got_fg, got_bg = pc_colour(cell.fg), pc_colour(cell.bg)
+        if cell.ch != want:
+            problems.append(f"row {line + 1} col {x + 1}: '{cell.ch}' instead of '{want}'")
+        elif got_bg != bg or (want != " " and got_fg != fg):
+            problems.append(f"row {line + 1} col {x + 1} '{want}': colours {cell.fg}/{cell.bg}, "
+                            f"expected {fg}/{bg}")
+    return problems
+
+
+def row_fits(rows, line, chars, attrs, y, skip_column):
+    """Whether terminal row line shows snapshot row y (its characters first:
+    most rows differ there)."""
+    shown = "".join(cell_at(rows, x, line).ch for x in range(80))
+    want = chars[y].ljust(80)[:80]
+    if skip_column is not None:
+        shown = shown[:skip_column] + want[skip_column:skip_column + 1] + shown[skip_column + 1:]
+    return shown == want and not screen_row_matches(rows, line, chars, attrs, y, skip_column)
+
+
+HIDDEN_MARK = "\u25b2"
+
+
 def compare_text(args):
     snap, capture = args[0], args[1]
     columns, rows_count = (int(args[2]), int(args[3])) if len(args) > 3 else (80, 25)
     chars, attrs = read_snapshot(snap)
+    cursor_row = int(open(snap, encoding="utf-8").read().split("\n")[1].split()[2])
     rows = parse_capture(capture)
     problems = []
-    for y in range(25):
-        for x in range(80):
-            want = chars[y][x] if x < len(chars[y]) else " "
-            cell = cell_at(rows, x, y)
-            fg, bg = attrs[y][x] & 15, (attrs[y][x] >> 4) & 15
-            got_fg, got_bg = pc_colour(cell.fg), pc_colour(cell.bg)
-            if cell.ch != want:
-                problems.append(f"row {y + 1} col {x + 1}: '{cell.ch}' instead of '{want}'")
-            elif got_bg != bg or (want != " " and got_fg != fg):
-                problems.append(f"row {y + 1} col {x + 1} '{want}': colours {cell.fg}/{cell.bg}, "
-                                f"expected {fg}/{bg}")
+    if rows_count >= 25:
+        for y in range(25):
+            problems += screen_row_matches(rows, y, chars, attrs, y, None)
+    else:
+        # Fewer rows: the screen's rows in order with 25 - rows_count left
+        # out, never the cursor's row or rows 24 and 25; the terminal row
+        # below a row left out carries the mark in its last column (beside
+        # the screen in a wider terminal), and no other row does.
+        mark_column = min(columns, 81) - 1
+        marked = [cell_at(rows, mark_column, line).ch == HIDDEN_MARK for line in range(rows_count)]
+        fits = [[row_fits(rows, line, chars, attrs, y, mark_column if marked[line] else None)
+                 for y in range(25)] for line in range(rows_count)]
+        allowed = [y for y in range(25) if y + 1 < 24 and y + 1 != cursor_row]
+        found = None
+        for hidden in itertools.combinations(allowed, 25 - rows_count):
+            shown = [y for y in range(25) if y not in hidden]
+            marks = [line > 0 and shown[line] != shown[line - 1] + 1 or (line == 0 and shown[0] > 0)
+                     for line in range(rows_count)]
+            if marks == marked and all(fits[line][y] for line, y in enumerate(shown)):
+                found = hidden
+                break
+        if found is None:
+            problems.append(f"no choice of {25 - rows_count} rows left out (not the cursor's "
+                            f"row {cursor_row}, not 24 or 25) and marked gives this screen")
+            for line in range(rows_count):
+                if not any(fits[line]):
+                    problems += screen_row_matches(rows, line, chars, attrs, line, None)[:3]
     for y in range(rows_count):
         for x in range(columns):
-            if (x >= 80 or y >= 25) and cell_at(rows, x, y).ch != " ":
+            if (x >= 80 or y >= 25) and cell_at(rows, x, y).ch not in (" ", HIDDEN_MARK):
                 problems.append(f"row {y + 1} col {x + 1}: '{cell_at(rows, x, y).ch}' outside the "
                                 "80 x 25 screen")
     return problems
@@ -208,9 +265,15 @@ def read_png(path):
     return width, height, pixels, palette
 
 
+def is_symbol(ch):
+    """A block symbol of the picture (or a blank), not a text's character."""
+    return ch == " " or "\u2580" <= ch <= "\u259f"
+
+
 def shows_entirely(cell, colour):
     fg, bg = pc_colour(cell.fg, False), pc_colour(cell.bg, False)
-    if cell.ch == " ":
+    # A text's character stands on the picture's colour there.
+    if cell.ch == " " or not is_symbol(cell.ch):
         return bg == colour
     if cell.ch == "█":
         return fg == colour
@@ -269,20 +332,95 @@ def compare_picture(args):
     return problems
 
 
+def picture_box(columns, rows_count):
+    # Cells are twice as high as wide: the largest 4:3 box of them.
+    if columns * 3 >= rows_count * 8:
+        box_h, box_w = rows_count, rows_count * 8 // 3
+    else:
+        box_w, box_h = columns, columns * 3 // 8
+    return (columns - box_w) // 2, (rows_count - box_h) // 2, box_w, box_h
+
+
+def read_texts(path):
+    """The graphics snapshot's size, background and drawn texts."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    width, height = (int(v) for v in lines[0].split()[2:4])
+    background = int(lines[2].split()[1])
+    pattern = re.compile(r'text (-?\d+) (-?\d+) font (\d+) dir (\d+) size (\d+) just (\d+) (\d+) '
+                         r'colour (\d+) "((?:[^"\\]|\\.)*)"$')
+    texts = []
+    for line in lines[3:]:
+        m = pattern.match(line)
+        if m:
+            x, y, font, direction, size, horiz, vert, colour = (int(v) for v in m.groups()[:8])
+            text = re.sub(r"\\(.)", r"\1", m.group(9))
+            texts.append((x, y, direction, horiz, colour, text))
+    return width, height, background, texts
+
+
+def compare_texts(args):
+    snap, capture, columns, rows_count = args[0], args[1], int(args[2]), int(args[3])
+    width, height, background, texts = read_texts(snap)
+    rows = parse_capture(capture)
+    box_x, box_y, box_w, box_h = picture_box(columns, rows_count)
+    problems = []
+    if not texts:
+        problems.append("the snapshot lists no text")
+    for i, (x, y, direction, horiz, colour, text) in enumerate(texts):
+        if any((t[0], t[1]) == (x, y) for t in texts[i + 1:]):
+            continue
+        want = text.strip(" ")
+        if not want:
+            continue
+        colour = background if colour == 0 else colour
+        # Upward texts are written downwards, centred on their place.
+        line = box_x + x * box_w // width if direction else box_y + y * box_h // height
+        along = box_y + y * box_h // height if direction else box_x + x * box_w // width
+        later = texts[i + 1:]
+
+        def covered(cell):
+            # A later text may take some of its cells, as on the screen.
+            return any(cell.ch in t[5] and pc_colour(cell.fg, False) == (t[4] or background)
+                       for t in later)
+
+        found = False
+        for at in (line, line - 1, line + 1):
+            first_cell, last_cell = (box_y, box_y + box_h) if direction else (box_x, box_x + box_w)
+            for first in range(first_cell, last_cell - len(want) + 1):
+                cells = [cell_at(rows, at, first + k) if direction else cell_at(rows, first + k, at)
+                         for k in range(len(want))]
+                same = [c.ch == w and (w == " " or pc_colour(c.fg, False) == colour)
+                        for c, w in zip(cells, want)]
+                if not all(s or covered(c) for s, c in zip(same, cells)) or sum(same) * 2 < len(want):
+                    continue
+                # Near the start (left), the end (right) or the middle.
+                anchor = [first, first + len(want) // 2, first + len(want)][1 if direction else horiz]
+                if abs(anchor - along) <= len(want) // 2 + 3:
+                    found = True
+                    break
+            if found:
+                break
+        if not found:
+            problems.append(f"'{want}' (at {x},{y}, colour {colour}) is not written near "
+                            f"{'column' if direction else 'row'} {line + 1}")
+    return problems
+
+
 def notice(args):
     rows = parse_capture(args[0])
     text = ["".join(c.ch for c in row).rstrip() for row in rows]
     problems = []
-    if not text or text[0] != TOO_SMALL:
-        problems.append(f"first row is '{text[0] if text else ''}'")
-    if any(line for line in text[1:]):
+    if text[:2] != TOO_SMALL:
+        problems.append(f"the first rows are {text[:2]}")
+    if any(line for line in text[2:]):
         problems.append("more than the notice is shown")
     return problems
 
 
 def main():
     command, args = sys.argv[1], sys.argv[2:]
-    problems = {"text": compare_text, "picture": compare_picture, "notice": notice}[command](args)
+    problems = {"text": compare_text, "picture": compare_picture, "texts": compare_texts,
+                "notice": notice}[command](args)
     for p in problems[:10]:
         print("  " + p)
     if len(problems) > 10:

@@ -7,9 +7,13 @@
 # below 80 x 25 and back, and every kind of end give the terminal back as it
 # was.
 #
-# Usage: terminal_tmux_test.sh
+# Usage: terminal_tmux_test.sh [main|sizes]
+#   main (the default): the walks at 80 x 25 and larger, the texts of the
+#   graphics screens, the ends; sizes: the walks at 80 x 24 and 80 x 23 and
+#   the keys held while the notice stands.
 # Exit 77 (skipped) when tmux is not installed.
 set -uo pipefail
+part=${1:-main}
 
 bin=${KOLVARIN_BIN_DIR:?}
 source_dir=${KOLVARIN_SOURCE_DIR:?}
@@ -93,6 +97,7 @@ until_screen() {
 }
 text_is() { $screen text "$1" "$4" "$2" "$3"; }             # SNAP COLUMNS ROWS CAPTURE
 picture_is() { $screen picture "$1" "$4" "$2" "$3"; }       # SNAP COLUMNS ROWS CAPTURE
+texts_are() { $screen texts "$1" "$4" "$2" "$3"; }          # SNAP COLUMNS ROWS CAPTURE
 notice_shown() { $screen notice "$1"; }
 
 # reference NAME PROGRAM KEYS [ARGS]: the headless snapshots of those keys.
@@ -127,6 +132,7 @@ restored() {
   grep -q '^END-MARK' "$work/end" || fail "$what: the end mark is not in the default colours"
 }
 
+if [ "$part" = main ]; then
 # --- randtest: the title, the main menu, the run test's chart, the poker table
 for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
   echo "randtest with $colours"
@@ -139,6 +145,7 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
   # The title picture stands once its animation is over.
   sleep 3
   until_screen "$name" 50 picture_is "$ref/snap-001.png" 80 25 || fail "$colours: the title picture"
+  until_screen "$name" 10 texts_are "$ref/snap-001.txt" 80 25 || fail "$colours: the title's texts"
   steps=("Space" "r" "a 1 0 0 0 Enter" "Escape" "q" "p 1 0 0 0 Enter t")
   for i in "${!steps[@]}"; do
     # A key at a time, each when the screen before it stands.
@@ -150,6 +157,8 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
     if head -1 "$ref/snap-$n.txt" | grep -q graphics; then
       until_screen "$name" 80 picture_is "$ref/snap-$n.png" 80 25 ||
         fail "$colours: snapshot $n (${steps[$i]}) is not the picture"
+      until_screen "$name" 10 texts_are "$ref/snap-$n.txt" 80 25 ||
+        fail "$colours: snapshot $n (${steps[$i]}): its texts are not written"
     else
       until_screen "$name" 80 text_is "$ref/snap-$n.txt" 80 25 ||
         fail "$colours: snapshot $n (${steps[$i]}) is not the screen"
@@ -178,6 +187,31 @@ for colours in "COLORTERM=truecolor" "TERM=xterm-256color" "TERM=xterm"; do
     fail "randtest did not end"
   fi
 done
+
+# --- The texts of graphics screens as characters over the block symbols ----
+# WHAT|PROGRAM|KEYS|SCRIPT: the keys (tmux's names, a space between) that lead
+# to a graphics screen; the script gives its headless snapshot.
+while IFS='|' read -r what program keys script; do
+  echo "the texts of $what"
+  reference "texts-ref" "$program" "$script{snap}"
+  ref=$work/texts-ref/snap-001
+  [ -s "$ref.txt" ] || { fail "$what: no headless snapshot"; continue; }
+  start texts 80 25 COLORTERM=truecolor "$bin/$program" --clock=$clock || continue
+  # The title's animation is over before the first key.
+  [ "$program" = randtest ] && sleep 3
+  for key in $keys; do
+    tm send-keys -t texts "$key"
+    sleep 0.15
+  done
+  until_screen texts 80 picture_is "$ref.png" 80 25 || fail "$what: not the picture"
+  until_screen texts 10 texts_are "$ref.txt" 80 25 || fail "$what: the texts are not written"
+  tm kill-session -t texts
+  rm -rf "$work/texts-ref"
+done <<'EOF'
+the law of large numbers|randtest|Space r g|{wait 3000} rg
+the poker diagram|randtest|Space p 1 0 0 0 Enter d|{wait 3000} p1000{Enter}d
+parksim's year chart|parksim|5|5
+EOF
 
 # --- A larger terminal: the screen at the top left, the rest blank ---------
 echo "randtest in a 100 x 30 terminal"
@@ -257,6 +291,71 @@ SIGHUP|HUP|129|
 SIGTSTP and SIGCONT|TSTP|0|
 a crash (SIGSEGV)|SEGV||
 EOF
+
+fi
+
+if [ "$part" = sizes ]; then
+# --- 80 x 24 and 80 x 23: every screen usable, one or two rows left out ----
+# WHAT|PROGRAM|KEYS|SCRIPT: a walk (tmux's key names, a space between; "|"
+# in KEYS stands for a screen to compare) and the script of its snapshots.
+for rows in 24 23; do
+  while IFS='|' read -r what program keys script; do
+    echo "$what in 80 x $rows"
+    reference "small-ref" "$program" "$script" --snap-at-exit
+    start small 80 "$rows" COLORTERM=truecolor "$bin/$program" --clock=$clock || continue
+    [ "$program" = parksim ] || sleep 3
+    n=0
+    for step in $keys; do
+      if [ "$step" != "/" ]; then
+        tm send-keys -t small "$step"
+        sleep 0.15
+        continue
+      fi
+      n=$((n + 1))
+      snap=$work/small-ref/snap-$(printf '%03d' $n)
+      [ -s "$snap.txt" ] || { fail "$what: no snapshot $n"; break; }
+      if head -1 "$snap.txt" | grep -q graphics; then
+        until_screen small 80 picture_is "$snap.png" 80 "$rows" ||
+          fail "$what in 80 x $rows: screen $n is not the picture"
+        until_screen small 10 texts_are "$snap.txt" 80 "$rows" ||
+          fail "$what in 80 x $rows: screen $n: its texts are not written"
+      else
+        until_screen small 80 text_is "$snap.txt" 80 "$rows" ||
+          fail "$what in 80 x $rows: screen $n is not the screen"
+      fi
+    done
+    tm kill-session -t small
+    rm -rf "$work/small-ref"
+  done <<'EOF'
+randtest|randtest|Space / r / a / 1 0 0 0 Enter / Escape / e / v / e / Enter / q p / 5 0 0 Enter / t / Escape c / Escape /|{wait 3000} {snap}r{snap}a{snap}1000{Enter}{snap}{Esc}{snap}e{snap}v{snap}e{snap}{Enter}{snap}qp{snap}500{Enter}{snap}t{snap}{Esc}c{snap}{Esc}{snap}
+randmono|randmono|Space / r / a / 1 0 0 0 Enter / Escape / e / v / e / Enter / q p / 5 0 0 Enter / t / Escape c / Escape /|{wait 3000} {snap}r{snap}a{snap}1000{Enter}{snap}{Esc}{snap}e{snap}v{snap}e{snap}{Enter}{snap}qp{snap}500{Enter}{snap}t{snap}{Esc}c{snap}{Esc}{snap}
+parksim's list|parksim|/ S /|{snap}S
+parksim's year chart|parksim|5 /|5{snap}
+EOF
+done
+
+# Keys typed while the terminal is too small reach no screen; Ctrl+C ends
+# the program there.
+echo "keys held while the notice stands"
+start held 60 20 COLORTERM=truecolor "$bin/parksim" --clock=$clock
+until_screen held 50 notice_shown || fail "no notice in a 60 x 20 terminal"
+tm send-keys -t held S
+sleep 0.3
+tm resize-window -t held -x 80 -y 25
+reference held-ref parksim '{snap}'
+until_screen held 50 text_is "$work/held-ref/snap-001.txt" 80 25 ||
+  fail "a key typed under the notice reached the program"
+tm resize-window -t held -x 60 -y 20
+until_screen held 50 notice_shown || fail "no notice after the second resize"
+tm send-keys -t held C-c
+if ended held; then
+  [ "$rc" = 255 ] || fail "Ctrl+C under the notice: exit code $rc"
+else
+  fail "Ctrl+C under the notice did not end the program"
+fi
+tm kill-session -t held
+
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
