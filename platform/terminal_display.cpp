@@ -19,9 +19,8 @@
 #include <string_view>
 
 #include "platform/breaks.h"
-#include "platform/cp437.h"
-#include "platform/language.h"
 #include "platform/terminal_cells.h"
+#include "platform/terminal_commands.h"
 #include "platform/terminal_info.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
@@ -31,8 +30,9 @@
 
 namespace {
 
-// How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says.
-constexpr int kDefaultEscDelayMs = 100;
+// How long a notice stands.
+constexpr int64_t kNoticeMs = 3000;
+
 // Pictures cost: symbols take milliseconds to find, sixels and kitty's
 // pictures are large. At most this often each.
 constexpr int64_t kSymbolPictureMs = 50;
@@ -40,10 +40,6 @@ constexpr int64_t kPixelPictureMs = 200;
 // A cell's pixels where the terminal does not say.
 constexpr int kDefaultCellWidth = 8;
 constexpr int kDefaultCellHeight = 16;
-
-// Below 80 x 23; keys wait meanwhile, but Ctrl+C still ends the program.
-constexpr std::array<std::string_view, 2> kTooSmall{
-    TrLater("Das Fenster ist zu klein: 80 × 23 Zeichen nötig"), TrLater("Ende mit Strg+C")};
 
 // Into the alternate screen, without autowrap (the last cell must not
 // scroll), the cursor hidden until the first frame places it.
@@ -53,15 +49,6 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-int EscDelayMs() {
-  if (const char* value = std::getenv("ESCDELAY"); value != nullptr && *value != 0) {
-    char* end = nullptr;
-    const long ms = std::strtol(value, &end, 10);
-    if (end != nullptr && *end == 0 && ms >= 0) return static_cast<int>(std::min(ms, 10000L));
-  }
-  return kDefaultEscDelayMs;
 }
 
 class TerminalDisplay final : public Display {
@@ -91,7 +78,6 @@ class TerminalDisplay final : public Display {
   bool PictureDue(int64_t now) const;
   // A sixel or kitty picture covers the cells.
   bool PixelsShown() const;
-  void Send(std::string_view bytes);
   void ReadInput(InputEvents& input);
   // What was typed, to the program; while the notice that the terminal is
   // too small stands, only a break: the keys would drive a hidden screen.
@@ -103,7 +89,7 @@ class TerminalDisplay final : public Display {
   TerminalSession session_;
   int input_;
   int output_;
-  int escDelayMs_ = kDefaultEscDelayMs;
+  int escDelayMs_ = EscDelayFromEnvironment();
 
   TerminalScreen screen_;
   std::vector<TermCell> grid_;
@@ -130,11 +116,17 @@ class TerminalDisplay final : public Display {
   bool pictureStale_ = false;  // the picture shown is not the last frame's
   Rect pictureBox_;
   int64_t nextPictureAt_ = 0;
+
+  // What a command of the user's (Ctrl+F6, Ctrl+F7) did, on the last row of
+  // a text screen until noticeUntil_ (-1: none).
+  std::string notice_;
+  int64_t noticeUntil_ = -1;
+  void CarryOutCommands();
 };
 
 bool TerminalDisplay::Open(std::string& error) {
   if (!session_.Open(error)) return false;
-  escDelayMs_ = EscDelayMs();
+  escDelayMs_ = EscDelayFromEnvironment();
   QuerySize();
   sizeChanged_ = false;
   screen_.Resize(columns_, rows_);
@@ -144,7 +136,7 @@ bool TerminalDisplay::Open(std::string& error) {
 
 void TerminalDisplay::EnterTerminal() {
   session_.EnterRawMode();
-  Send(kEnter);
+  session_.Send(kEnter);
   screen_.Invalidate();
   pictureShown_ = false;
 }
@@ -222,7 +214,7 @@ void TerminalDisplay::Draw() {
   } else {
     DrawText(out);
   }
-  Send(out);
+  session_.Send(out);
 }
 
 bool TerminalDisplay::PixelsShown() const {
@@ -235,16 +227,7 @@ void TerminalDisplay::DrawNotice(std::string& out) {
     screen_.Invalidate();
   }
   pictureShown_ = false;
-  grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
-  for (size_t line = 0; line < kTooSmall.size() && line < static_cast<size_t>(rows_); ++line) {
-    const std::string text = TrUtf8(kTooSmall[line]);
-    size_t at = 0;
-    for (int column = 0; column < columns_ && at < text.size(); ++column) {
-      const std::optional<char32_t> cp = DecodeUtf8(text, at);
-      grid_[line * static_cast<size_t>(columns_) + static_cast<size_t>(column)].ch =
-          cp.value_or(U'?');
-    }
-  }
+  TooSmallGrid(columns_, rows_, grid_);
   screen_.Update(grid_, TermCursor{}, out);
 }
 
@@ -254,34 +237,9 @@ void TerminalDisplay::DrawText(std::string& out) {
     screen_.Invalidate();
   }
   pictureShown_ = false;
-  grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TermCell{});
   // Fewer than 25 rows: one or two rows are left out, and marked.
-  // A hidden cursor has no row to keep beyond rows 24 and 25, which always stay.
-  const ShownRows rows =
-      ChooseShownRows(cells_, text_.cursor ? text_.cursor->row : kScreenRows - 1, rows_);
-  for (size_t line = 0; line < rows.rows.size(); ++line) {
-    const int row = rows.rows[line];
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = cells_[CellIndex(column, row)];
-      TermCell& shown =
-          grid_[line * static_cast<size_t>(columns_) + static_cast<size_t>(column - 1)];
-      shown.ch = Cp437ToUnicode(cell.ch);
-      shown.fg = ColourOf(kStandardPalette[cell.attr & 0x0F]);
-      // The blink bit shows as a bright background, as in the window.
-      shown.bg = ColourOf(kStandardPalette[(cell.attr >> 4) & 0x0F]);
-    }
-  }
-  for (const int line : rows.hiddenBefore) MarkHiddenRow(grid_, columns_, line);
-  TermCursor cursor;
-  if (const std::optional<Cursor>& shown = text_.cursor) {
-    cursor.column = shown->col - 1;
-    cursor.row = static_cast<int>(std::find(rows.rows.begin(), rows.rows.end(), shown->row) -
-                                  rows.rows.begin());
-    // Half the cell or more is a block; less an underline.
-    cursor.shape = shown->lastLine - shown->firstLine + 1 >= kCellHeight / 2
-                       ? TermCursor::Shape::Block
-                       : TermCursor::Shape::Underline;
-  }
+  const TermCursor cursor = TextScreenGrid(cells_, text_.cursor, columns_, rows_,
+                                           noticeUntil_ >= 0 ? notice_ : "", grid_);
   screen_.Update(grid_, cursor, out);
 }
 
@@ -346,10 +304,6 @@ bool TerminalDisplay::PictureDue(int64_t now) const {
   return graphics_ && pictureShown_ && pictureStale_ && now >= nextPictureAt_;
 }
 
-void TerminalDisplay::Send(std::string_view bytes) {
-  session_.Send(bytes);
-}
-
 void TerminalDisplay::PassOn(const InputEvents& typed, InputEvents& input) const {
   if (!TooSmall()) input.keys.insert(input.keys.end(), typed.keys.begin(), typed.keys.end());
   input.breakRequested = input.breakRequested || typed.breakRequested;
@@ -363,6 +317,7 @@ void TerminalDisplay::ReadInput(InputEvents& input) {
     InputEvents typed;
     keys_.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), typed);
     PassOn(typed, input);
+    CarryOutCommands();
     // Every byte of an unfinished sequence restarts the delay: over a slow
     // link the bytes of one key come apart.
     pendingSince_ = keys_.Pending() ? NowMs() : -1;
@@ -370,6 +325,15 @@ void TerminalDisplay::ReadInput(InputEvents& input) {
     // The terminal has gone (a hang-up): nobody can type any more.
     inputClosed_ = true;
     input.closeRequested = true;
+  }
+}
+
+void TerminalDisplay::CarryOutCommands() {
+  for (const pc::KeyAction command : keys_.TakeCommands()) {
+    notice_ = CarryOutUserCommand(command);
+    if (notice_.empty()) continue;
+    noticeUntil_ = NowMs() + kNoticeMs;
+    Draw();
   }
 }
 
@@ -388,9 +352,14 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
       InputEvents typed;
       keys_.Expire(typed);
       PassOn(typed, input);
+      CarryOutCommands();
       pendingSince_ = -1;
     }
     if (PictureDue(now)) Draw();
+    if (noticeUntil_ >= 0 && now >= noticeUntil_) {
+      noticeUntil_ = -1;
+      Draw();
+    }
     if (reported()) return;
 
     int64_t wait = deadline < 0 ? -1 : std::max<int64_t>(deadline - now, 0);
@@ -400,6 +369,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
     };
     if (keys_.Pending()) until(pendingSince_ + escDelayMs_);
     if (graphics_ && pictureShown_ && pictureStale_) until(nextPictureAt_);
+    if (noticeUntil_ >= 0) until(noticeUntil_);
 
     std::array<pollfd, 2> fds{
         {{inputClosed_ ? -1 : input_, POLLIN, 0}, {session_.WakeFd(), POLLIN, 0}}};
@@ -445,7 +415,7 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
 
 void TerminalDisplay::Bell() {
   // Suspended, the terminal is the shell's.
-  if (session_.Active()) Send("\a");
+  if (session_.Active()) session_.Send("\a");
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "platform/terminal_keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/pc_key_translation.h"
 
 namespace {
+
+constexpr int kDefaultEscDelayMs = 100;
 
 constexpr char kEscChar = '\x1B';
 
@@ -107,12 +112,24 @@ std::optional<pc::Key> LowerArrow(char final) {
   return LetterKey(static_cast<char>(final - 'a' + 'A'));
 }
 
-// The terminal carries out none of the displays' own commands: their keys
-// give their PC codes.
-constexpr pc::DisplayCommands kTerminalCommands{};
+// The terminal carries out saving the data and the lesson; the keys of the
+// other commands give their PC codes.
+constexpr pc::DisplayCommands kTerminalCommands{.saveData = true, .saveLesson = true};
 
-void Deliver(const pc::NeutralKey& press, InputEvents& input) {
-  pc::DeliverKey(pc::TranslateKey(press), kTerminalCommands, input);
+// Where decoded keys go: the keys and breaks to the program's input, the
+// commands to the display.
+struct Sink {
+  InputEvents& events;
+  std::vector<pc::KeyAction>& commands;
+};
+
+void Take(const pc::TranslatedKey& key, Sink& input) {
+  const pc::KeyAction command = pc::DeliverKey(key, kTerminalCommands, input.events);
+  if (command != pc::KeyAction::Ignore) input.commands.push_back(command);
+}
+
+void Deliver(const pc::NeutralKey& press, Sink& input) {
+  Take(pc::TranslateKey(press), input);
 }
 pc::NeutralKey Press(pc::KeyName name, char32_t character, pc::Modifiers mods) {
   pc::NeutralKey press;
@@ -121,24 +138,24 @@ pc::NeutralKey Press(pc::KeyName name, char32_t character, pc::Modifiers mods) {
   press.mods = mods;
   return press;
 }
-void Named(InputEvents& input, pc::KeyName name, pc::Modifiers mods = {}) {
+void Named(Sink& input, pc::KeyName name, pc::Modifiers mods = {}) {
   Deliver(Press(name, 0, mods), input);
 }
-void Extended(InputEvents& input, pc::Key key, pc::Modifiers mods) {
+void Extended(Sink& input, pc::Key key, pc::Modifiers mods) {
   Named(input, pc::NameOf(key), mods);
 }
-void Character(InputEvents& input, char32_t c, pc::Modifiers mods = {}) {
+void Character(Sink& input, char32_t c, pc::Modifiers mods = {}) {
   Deliver(Press(pc::KeyName::Character, c, mods), input);
 }
 
 // Esc before a printable key: Alt with it; where the PC gives no code for
 // that, the key alone (Esc typed quickly before it is dropped as well).
-void AltCharacter(InputEvents& input, char c) {
+void AltCharacter(Sink& input, char c) {
   const auto character = static_cast<unsigned char>(c);
   pc::TranslatedKey key = pc::TranslateKey(Press(pc::KeyName::Character, character, {.alt = true}));
   if (key.action == pc::KeyAction::Ignore)
     key = pc::TranslateKey(Press(pc::KeyName::Character, character, {}));
-  pc::DeliverKey(key, kTerminalCommands, input);
+  Take(key, input);
 }
 
 // The control bytes that stand for a named key. Ctrl+J (10) is also what
@@ -159,7 +176,7 @@ constexpr std::array<ControlKey, 5> kControlKeys{{
 // A byte below 0x20 or 127 other than Esc: a named key, Ctrl with a letter
 // (Ctrl+C among them, the break), or the control character itself (NUL, the
 // PC's Ctrl+2, and Ctrl+\ ] ^ _).
-void ControlByte(InputEvents& input, unsigned char byte) {
+void ControlByte(Sink& input, unsigned char byte) {
   for (const ControlKey& entry : kControlKeys) {
     if (entry.byte == byte) {
       Named(input, entry.name, {.ctrl = entry.ctrl});
@@ -188,7 +205,7 @@ std::vector<int> Parameters(std::string_view text) {
 
 // "ESC [ ...": the parameters, then the final byte. rxvt ends its keys with
 // Shift, Ctrl or both in '$', '^' or '@'.
-void ReportCsi(std::string_view parameters, char final, InputEvents& input) {
+void ReportCsi(std::string_view parameters, char final, Sink& input) {
   // A private marker (ESC [ ? ...) starts a terminal's report, not a key.
   if (!parameters.empty() && parameters.front() >= '<') return;
   const std::vector<int> p = Parameters(parameters);
@@ -215,7 +232,7 @@ void ReportCsi(std::string_view parameters, char final, InputEvents& input) {
 }
 
 // "ESC O x": the cursor and F1..F4 keys in application mode, the keypad.
-void ReportSs3(std::string_view parameters, char final, InputEvents& input) {
+void ReportSs3(std::string_view parameters, char final, Sink& input) {
   const std::vector<int> p = Parameters(parameters);
   const pc::Modifiers mods = ModifiersOf(p.back());
   if (const std::optional<pc::Key> arrow = LowerArrow(final)) {
@@ -253,7 +270,7 @@ size_t Utf8Length(unsigned char lead) {
 
 // Decodes the key at text[i]: the number of bytes it takes, or 0 when text
 // ends inside it and more may come (complete false).
-size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& input) {
+size_t DecodeOne(std::string_view text, size_t i, bool complete, Sink& input) {
   const size_t n = text.size();
   const auto byte = static_cast<unsigned char>(text[i]);
   if (byte == static_cast<unsigned char>(kEscChar)) {
@@ -328,7 +345,8 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, InputEvents& in
 
 }  // namespace
 
-void TerminalKeyDecoder::Feed(std::string_view bytes, InputEvents& input) {
+void TerminalKeyDecoder::Feed(std::string_view bytes, InputEvents& events) {
+  Sink input{events, commands_};
   pending_.append(bytes);
   const std::string_view text = pending_;
   size_t i = 0;
@@ -340,9 +358,23 @@ void TerminalKeyDecoder::Feed(std::string_view bytes, InputEvents& input) {
   pending_.erase(0, i);
 }
 
-void TerminalKeyDecoder::Expire(InputEvents& input) {
+void TerminalKeyDecoder::Expire(InputEvents& events) {
+  Sink input{events, commands_};
   const std::string_view text = pending_;
   size_t i = 0;
   while (i < text.size()) i += DecodeOne(text, i, true, input);
   pending_.clear();
+}
+
+std::vector<pc::KeyAction> TerminalKeyDecoder::TakeCommands() {
+  return std::exchange(commands_, {});
+}
+
+int EscDelayFromEnvironment() {
+  if (const char* value = std::getenv("ESCDELAY"); value != nullptr && *value != 0) {
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (end != nullptr && *end == 0 && ms >= 0) return static_cast<int>(std::min(ms, 10000L));
+  }
+  return kDefaultEscDelayMs;
 }

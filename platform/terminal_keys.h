@@ -7,8 +7,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display.h"
+#include "platform/pc_key_translation.h"
+
+// How long a lone Esc waits for the rest of a sequence: ESCDELAY's
+// milliseconds, else 100 (a slow link parts an arrow key's bytes).
+int EscDelayFromEnvironment();
 
 class TerminalKeyDecoder {
  public:
@@ -23,6 +29,11 @@ class TerminalKeyDecoder {
   // (a lone Esc is the Esc key, a cut-off character is dropped).
   void Expire(InputEvents& input);
 
+  // The display's own commands typed since the last call (Ctrl+F6 saves the
+  // data, Ctrl+F7 the lesson), in order.
+  std::vector<pc::KeyAction> TakeCommands();
+
  private:
   std::string pending_;
+  std::vector<pc::KeyAction> commands_;
 };

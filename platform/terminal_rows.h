@@ -1,10 +1,16 @@
-// Which rows of the 80 x 25 text screen a terminal of fewer rows shows. The
-// prompts of rows 24 and 25 and the cursor's row always stay; the rows left
-// out are blank ones where there are, else the top ones. Pure.
+// The text screen as the terminal's grid of cells, and which of its rows a
+// terminal of fewer rows shows. The prompts of rows 24 and 25 and the
+// cursor's row always stay; the rows left out are blank ones where there
+// are, else the top ones. Pure.
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/picture.h"
 #include "platform/terminal_cells.h"
 #include "platform/text_cells.h"
 
@@ -25,3 +31,13 @@ ShownRows ChooseShownRows(const TextMemory& cells, int cursorRow, int terminalRo
 // as the one below a row left out: an arrow up at its end, beside the
 // screen where the terminal is wider, else in its last column.
 void MarkHiddenRow(std::vector<TermCell>& grid, int columns, int line);
+
+// The text screen in a grid columns x terminalRows, the screen at its top
+// left: the rows shown, the marks of rows left out, a notice (UTF-8; none
+// when empty) white on blue over the last row. Returns the cursor there.
+TermCursor TextScreenGrid(const TextMemory& cells, const std::optional<Cursor>& cursor, int columns,
+                          int terminalRows, std::string_view notice, std::vector<TermCell>& grid);
+
+// The notice of a terminal smaller than kFewestRows (or 80 columns): the size
+// it needs and how to leave, from the top left of a blank grid.
+void TooSmallGrid(int columns, int terminalRows, std::vector<TermCell>& grid);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -368,6 +369,40 @@ TEST(TerminalPty, PrinterToStandardOutputKeepsOutOfTheScreen) {
     EXPECT_NE(content.str().find("Anzahl="), std::string::npos) << content.str();
     EXPECT_EQ(content.str().find('\x1b'), std::string::npos) << "the screen went into the list";
   }
+}
+
+TEST(TerminalPty, CtrlF6SavesTheDataAndCtrlF7TheLessonWithANotice) {
+  // parksim's weekly list: Ctrl+F6 saves its table and the list as printed,
+  // Ctrl+F7 the session so far; neither key reaches the program.
+  const std::string dir = MakeTempDir();
+  const std::string home = MakeTempDir();
+  std::ofstream(dir + "/ka_lunt.dat", std::ios::binary)
+      << "10 20 30 40 0 5 3\r\n40 40 40 40 40 40 12\r\n1 2 3 4 5 6 7\r\n";
+  PtyProgram::Options options;
+  options.workDir = dir;
+  options.env["HOME"] = home;
+  options.env["XDG_CONFIG_HOME"] = home + "/config";  // no user-dirs file: the home is the folder
+  PtyProgram p({BinDir() + "/parksim", "--display=terminal", "--clock=00:00:00.00"}, options);
+  ASSERT_NE(p.WaitFor("Auswahl"), std::string::npos) << p.Output();
+  p.Type("S");
+  p.ReadUntilQuiet(500);
+  const size_t before = p.Output().size();
+  p.Type("\x1b[17;5~");  // Ctrl+F6
+  ASSERT_NE(p.WaitFor("Daten gespeichert", before), std::string::npos) << p.Output();
+  p.Type("\x1b[18;5~");  // Ctrl+F7
+  ASSERT_NE(p.WaitFor("Lektion gespeichert", before), std::string::npos) << p.Output();
+  EXPECT_TRUE(std::filesystem::exists(home + "/Kolvarin-Daten/data-001-wochenliste.csv"));
+  EXPECT_TRUE(std::filesystem::exists(home + "/Kolvarin-Daten/data-001-wochenliste.txt"));
+  std::ifstream lesson(home + "/kolvarin-lektion-001.txt", std::ios::binary);
+  std::stringstream text;
+  text << lesson.rdbuf();
+  EXPECT_NE(text.str().find("{# kolvarin lesson"), std::string::npos) << text.str();
+  // The program still waits on its list: the keys were the display's.
+  int status = 0;
+  EXPECT_FALSE(p.WaitForEnd(status, 300));
+  p.Type(" ");
+  ASSERT_TRUE(p.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(TerminalPty, PicturesInSixelsAndKittysProtocol) {
