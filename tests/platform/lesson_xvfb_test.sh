@@ -222,7 +222,12 @@ watched() {
     sleep 0.05
   done
   [ -n "$win" ] || { fail "$name: no window"; return; }
-  sleep 0.5
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  # The viewer's key once the replay says it runs.
+  for _ in $(seq 100); do
+    case $(title_of "$win") in *Vorführung*) break ;; esac
+    sleep 0.05
+  done
   case $control in
     end) xdotool key End ;;
     esc) xdotool key Escape ;;

@@ -59,14 +59,25 @@ start_window() {
   local out=$1
   shift
   mkdir -p "$out"
-  (cd "$out" && exec "$demo" --display=window --snap-dir=. "$@" >stdout 2>stderr) &
-  demo_pid=$!
-  win=""
-  for _ in $(seq 200); do
-    win=$(xdotool search --name '^Kolvarin demo$' 2>/dev/null | head -n1)
+  local try
+  for try in 1 2; do
+    (cd "$out" && exec "$demo" --display=window --snap-dir=. "$@" >stdout 2>stderr) &
+    demo_pid=$!
+    win=""
+    for _ in $(seq 200); do
+      win=$(xdotool search --name '^Kolvarin demo$' 2>/dev/null | head -n1)
+      [ -n "$win" ] && break
+      kill -0 "$demo_pid" 2>/dev/null || break
+      sleep 0.1
+    done
     [ -n "$win" ] && break
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
+    # The X server resets when its last client leaves (the program before,
+    # or xdotool's own short connections) and refuses a connection made
+    # during the reset: that start found "no display server", and only that
+    # one is tried again.
+    wait "$demo_pid" 2>/dev/null
+    grep -q "no display server reachable" "$out/stderr" || break
+    sleep 0.5
   done
   if [ -z "$win" ]; then
     fail "no window appeared for $out"
