@@ -30,7 +30,7 @@ bool SameModes(const termios& a, const termios& b) {
 
 // What a user may type, as the terminal sends it. Not Ctrl+C (the end comes
 // later) nor Ctrl+Z (it suspends the program, which is another test's). NUL
-// (Ctrl+Space, Ctrl+2) is rare, so that many runs also reach their end.
+// (Ctrl+Space, Ctrl+2) is a key like any other.
 std::string RandomKey(std::mt19937& random) {
   static const std::vector<std::string> keys = {
       "\r",     "\x1b",   "\x7f",      "\t",        "\x1b[A", "\x1b[B",  "\x1b[C",  "\x1b[D",
@@ -38,7 +38,7 @@ std::string RandomKey(std::mt19937& random) {
       "\x1b[Z", "\x1bv",  "\x1b[1;5A", "\x1b[200~", "ä",      "ß",       "Ü",       "€"};
   static const std::string letters = "RPVMEQJNSD12345rpvmeqjnsdx0123456789 +-.,";
   const auto pick = random() % 1000;
-  if (pick < 3) return std::string(1, '\0');
+  if (pick < 30) return std::string(1, '\0');
   if (pick < 550) return std::string(1, letters[random() % letters.size()]);
   if (pick < 950) return keys[random() % keys.size()];
   // A byte of anything but the two above.
@@ -79,10 +79,6 @@ TEST(TerminalMonkey, RandomKeysResizesAndEndsLeaveTheTerminalAsItWas) {
     End end = kEnds[random() % std::size(kEnds)];
     // parksim ends at any key but its choices: one comes first.
     const char choice = "12345S"[random() % 6];
-    // While the year runs at speed, parksim reads no key: what is typed waits
-    // in the queue, and the terminal's Ctrl+C behind it is read only when the
-    // year is over. Such a run ends by a signal.
-    if (program == "parksim" && choice >= '2' && choice <= '5' && end.signal == 0) end = kEnds[0];
     const std::string run = "seed " + std::to_string(seed) + " (" + program + ", " + end.name + ")";
     std::cout << "monkey run: " << run << std::endl;
     SCOPED_TRACE(run);
@@ -133,10 +129,9 @@ TEST(TerminalMonkey, RandomKeysResizesAndEndsLeaveTheTerminalAsItWas) {
       EXPECT_TRUE(WEXITSTATUS(status) == end.code || WEXITSTATUS(status) == 0)
           << "exit code " << WEXITSTATUS(status);
     } else {
-      // By itself: a normal end, or a break the keys made.
+      // By itself: a normal end (no key typed is a break).
       ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-      EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 255)
-          << "exit code " << WEXITSTATUS(status);
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "exit code " << WEXITSTATUS(status);
     }
     std::cout << "  " << typed << " keys, then "
               << (endedEarly ? "ended by itself" : std::string("ended by ") + end.name)
