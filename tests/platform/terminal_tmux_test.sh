@@ -81,6 +81,21 @@ start() {
 pid_of() { cat "$work/$1.pid"; }
 capture() { tm capture-pane -p -e -N -t "$1" >"$2"; }
 
+# leave_title NAME: a blank until randtest's main menu stands. On a slow
+# machine the title's animation may still run: a key then only ends it, and
+# the next leaves the title (the menu ignores a blank).
+leave_title() {
+  local _
+  for _ in 1 2 3; do
+    tm send-keys -t "$1" Space
+    for _ in $(seq 30); do
+      tm capture-pane -p -t "$1" | grep -q "HAUPTMEN" && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 # until NAME TIMEOUT CHECK...: captures the pane until CHECK (given the
 # capture's file) passes; its last words when it never does.
 until_screen() {
@@ -198,7 +213,11 @@ while IFS='|' read -r what program keys script; do
   [ -s "$ref.txt" ] || { fail "$what: no headless snapshot"; continue; }
   start texts 80 25 COLORTERM=truecolor "$bin/$program" --clock=$clock || continue
   # The title's animation is over before the first key.
-  [ "$program" = randtest ] && sleep 3
+  if [ "$program" = randtest ]; then
+    sleep 3
+    leave_title texts
+    keys=${keys#Space }
+  fi
   for key in $keys; do
     tm send-keys -t texts "$key"
     sleep 0.15
@@ -303,7 +322,11 @@ for rows in 24 23; do
     echo "$what in 80 x $rows"
     reference "small-ref" "$program" "$script" --snap-at-exit
     start small 80 "$rows" COLORTERM=truecolor "$bin/$program" --clock=$clock || continue
-    [ "$program" = parksim ] || sleep 3
+    if [ "$program" != parksim ]; then
+      sleep 3
+      leave_title small
+      keys=${keys#Space }
+    fi
     n=0
     for step in $keys; do
       if [ "$step" != "/" ]; then
