@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/lesson.h"
 #include "platform/lesson_replay.h"
 #include "platform/machine.h"
 #include "platform/presentation.h"
@@ -23,7 +24,7 @@ bool KeyPressed() {
   }
   // A polling loop that drew nothing new sleeps until the next event or
   // frame; one that draws presents at most once a frame.
-  if (!m.dirty) {
+  if (!m.dirty && !ReplayCatchingUp()) {
     // A key or any other event ends the wait at once; the timeout only lets a
     // loop that polls go on. A loop that keeps finding nothing new waits
     // longer, so that waiting costs next to nothing.

@@ -97,6 +97,15 @@ bool WatchedReplay() {
          m.scriptPos < m.script->steps.size();
 }
 
+bool ReplayCatchingUp() {
+  const Machine& m = M();
+  if (!WatchedReplay()) return false;
+  const LessonState& l = m.lesson;
+  const ScriptStep& next = m.script->steps[m.scriptPos];
+  return !l.paused && next.kind == ScriptStep::Kind::Point &&
+         l.pinnedPoint + next.points > l.points && ProgramTimeMs() >= l.deliveredMs + next.waitMs;
+}
+
 void EndReplay() {
   Machine& m = M();
   LessonState& l = m.lesson;

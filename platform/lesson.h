@@ -32,6 +32,11 @@ void DeliverDuePins();
 void TakeArrivedKeys(size_t before);
 // Whether a lesson is being replayed where someone watches.
 bool WatchedReplay();
+// A watched replay whose next key is due by its recorded time but pinned to
+// an input point the program has not reached yet: the program's idle polls
+// must not sleep then, or a polling loop takes far longer to reach the point
+// than the live session did.
+bool ReplayCatchingUp();
 // The replay is over (used up or stopped): the keyboard takes over.
 void EndReplay();
 // Delivers one step of the script (not a pin or a wait): keys into the queue
