@@ -475,7 +475,7 @@
     if (chosen === language) return;
     texts.remember(chosen);
     // The page says so before the program starts anew.
-    notice(texts.text(chosen, 'restarting'), 'info');
+    notice(t('restarting'), 'info');
     setTimeout(() => {
       language = state.language = chosen;
       params.set('lang', chosen);
