@@ -16,7 +16,12 @@
 #include "platform/console.h"
 #include "platform/display_constants.h"
 #include "platform/frame_scaling.h"
+#include "platform/lesson.h"
+#include "platform/machine.h"
+#include "platform/presentation.h"
 #include "platform/screenshot.h"
+#include "platform/snapshot.h"
+#include "platform/table_csv.h"
 
 // The page's side; kolvarin_browser_wait is the one call that suspends.
 extern "C" {
@@ -43,6 +48,13 @@ void kolvarin_browser_snapshot(const char* text, int textSize, const uint8_t* in
 void kolvarin_browser_ended();
 void kolvarin_browser_status(const char* text);
 void kolvarin_browser_closed();
+// A published table: its name, its CSV bytes as --data-dir writes them, and
+// its cells as the page shows them (columns, then rows; cells separated by
+// 0x1F, rows by 0x1E).
+void kolvarin_browser_table(const char* name, const uint8_t* csv, int csvSize, const char* cells);
+void kolvarin_browser_tables_withdrawn();
+void kolvarin_browser_current_snapshot(const char* text, int textSize, const uint8_t* indexes,
+                                       int width, int height);
 
 // The page asks how to fit a frame into its area (device pixels) whenever
 // either changes, even while the program waits: the screen's rectangle and
@@ -59,6 +71,27 @@ EMSCRIPTEN_KEEPALIVE const int* kolvarin_browser_fit(int frameWidth, int frameHe
   numbers[4] = fit.preScaleX;
   numbers[5] = fit.preScaleY;
   return numbers;
+}
+
+// The recording so far, a complete lesson. The page asks while the program
+// waits; the text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kolvarin_browser_lesson() {
+  static std::string text;
+  text = RecordingText();
+  return text.c_str();
+}
+
+// A snapshot of the current screen, handed to the page at once.
+EMSCRIPTEN_KEEPALIVE void kolvarin_browser_take_snapshot() {
+  const std::string text = SnapshotText();
+  const Picture picture = RenderFrame(CurrentFrame());
+  kolvarin_browser_current_snapshot(text.data(), static_cast<int>(text.size()),
+                                    picture.indexes.data(), picture.width, picture.height);
+}
+
+// Whether a lesson is being replayed to the viewer.
+EMSCRIPTEN_KEEPALIVE int kolvarin_browser_replaying() {
+  return WatchedReplay() ? 1 : 0;
 }
 }
 
@@ -91,6 +124,8 @@ class BrowserDisplay final : public Display {
   void ShowEnded() override;
   void ShowStatus(const std::string& utf8) override { kolvarin_browser_status(utf8.c_str()); }
   bool KeepSnapshot(const std::string& text, const Picture& picture) override;
+  void TablePublished(const DataTable& table, const std::string& csv) override;
+  void TablesWithdrawn() override { kolvarin_browser_tables_withdrawn(); }
 
  private:
   void Suspend(int timeoutMs) {
@@ -172,6 +207,25 @@ bool BrowserDisplay::KeepSnapshot(const std::string& text, const Picture& pictur
   kolvarin_browser_snapshot(text.data(), static_cast<int>(text.size()), picture.indexes.data(),
                             picture.width, picture.height);
   return true;
+}
+
+void BrowserDisplay::TablePublished(const DataTable& table, const std::string& csv) {
+  // The cells as the file writes them (the decimal comma in German), for
+  // the page's table.
+  std::string cells;
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    if (i > 0) cells += '\x1f';
+    cells += table.columns[i];
+  }
+  for (const TableRow& row : table.rows) {
+    cells += '\x1e';
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) cells += '\x1f';
+      cells += FormatTableValue(row[i], M().csvStyle);
+    }
+  }
+  kolvarin_browser_table(table.name.c_str(), reinterpret_cast<const uint8_t*>(csv.data()),
+                         static_cast<int>(csv.size()), cells.c_str());
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 //   printJob(bytes, text)     a print job: its bytes and the same as Unicode text
 //   fullScreen(), savePicture()
 //   status(text)              a short word beside the picture ("Liste an den Drucker gesendet")
+//   table(t)                  a published table: { name, bytes (its CSV file), csv (the
+//                             same as text, a byte-order mark kept), columns, rows }
+//   tablesWithdrawn()         the current screen's tables are gone (the screen was left)
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
 // mods), Module.kolvarinFit(width, height), Module.kolvarinPicture(),
@@ -39,6 +42,9 @@ mergeInto(LibraryManager.library, {
     savedRows: null,   // the frame row of each row of a saved picture
     area: null,        // the page's area for the screen, device pixels: { w, h }
     fit: null,         // the platform's fit of the frame into it
+    finished: false,   // the program has ended: the module is asked nothing more
+    lastLesson: '',
+    lastSnapshot: null,
 
     page: function() {
       return Module['kolvarinPage'] || {};
@@ -62,6 +68,41 @@ mergeInto(LibraryManager.library, {
       // The last frame as a saved picture shows it (4:3, without the cursor;
       // ImageData), or null.
       Module['kolvarinPicture'] = KolvarinDisplay.picture;
+      // The recording so far (text), a snapshot of the current screen and
+      // whether a lesson is being replayed. After the program has ended the
+      // module answers no more: the last answers stay.
+      Module['kolvarinLesson'] = function() {
+        var K = KolvarinDisplay;
+        if (!K.finished) {
+          try {
+            K.lastLesson = UTF8ToString(Module['_kolvarin_browser_lesson']());
+          } catch (e) {
+            K.finished = true;
+          }
+        }
+        return K.lastLesson;
+      };
+      Module['kolvarinSnapshot'] = function() {
+        var K = KolvarinDisplay;
+        if (!K.finished) {
+          try {
+            Module['_kolvarin_browser_take_snapshot']();
+          } catch (e) {
+            K.finished = true;
+          }
+        }
+        return K.lastSnapshot;
+      };
+      Module['kolvarinReplaying'] = function() {
+        var K = KolvarinDisplay;
+        if (K.finished) return false;
+        try {
+          return Module['_kolvarin_browser_replaying']() !== 0;
+        } catch (e) {
+          K.finished = true;
+          return false;
+        }
+      };
       Module['kolvarinClose'] = function() {
         KolvarinDisplay.closed = true;
         if (KolvarinDisplay.wake) KolvarinDisplay.wake();
@@ -371,6 +412,35 @@ mergeInto(LibraryManager.library, {
                          new TextDecoder().decode(HEAPU8.slice(text, text + textSize)));
   },
 
+  kolvarin_browser_current_snapshot__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_current_snapshot: function(text, textSize, indexes, width, height) {
+    KolvarinDisplay.lastSnapshot = {
+      text: new TextDecoder().decode(HEAPU8.slice(text, text + textSize)),
+      width: width,
+      height: height,
+      pixels: HEAPU8.slice(indexes, indexes + width * height),
+    };
+  },
+
+  kolvarin_browser_table__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_table: function(name, csv, csvSize, cells) {
+    var bytes = HEAPU8.slice(csv, csv + csvSize);
+    var rows = UTF8ToString(cells).split('\x1e').map(function(row) { return row.split('\x1f'); });
+    KolvarinDisplay.hook('table', {
+      name: UTF8ToString(name),
+      bytes: bytes,
+      // ignoreBOM: the German file's byte-order mark stays, as U+FEFF.
+      csv: new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes),
+      columns: rows[0],
+      rows: rows.slice(1),
+    });
+  },
+
+  kolvarin_browser_tables_withdrawn__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_tables_withdrawn: function() {
+    KolvarinDisplay.hook('tablesWithdrawn');
+  },
+
   kolvarin_browser_ended__deps: ['$KolvarinDisplay'],
   kolvarin_browser_ended: function() {
     KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
@@ -384,6 +454,12 @@ mergeInto(LibraryManager.library, {
 
   kolvarin_browser_closed__deps: ['$KolvarinDisplay'],
   kolvarin_browser_closed: function() {
+    // The module ends with the display: its last recording and screen are
+    // kept for the page's questions after the end.
+    var K = KolvarinDisplay;
+    Module['kolvarinLesson']();
+    Module['kolvarinSnapshot']();
+    K.finished = true;
     // The last screen stays, its cursor too, but nothing blinks any more.
     KolvarinDisplay.stopBlinking();
     KolvarinDisplay.hook('closed');

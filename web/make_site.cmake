@@ -19,7 +19,7 @@ foreach(entry IN LISTS titles)
   file(COPY ${BIN_DIR}/${PROGRAM}.js DESTINATION ${SITE_DIR})
   file(COPY ${SOURCE_DIR}/packaging/icons/kolvarin-${PROGRAM}.svg DESTINATION ${SITE_DIR}/icons)
 endforeach()
-file(COPY ${web}/index.html ${web}/program.js ${web}/kolvarin.css ${web}/manifest.webmanifest
+file(COPY ${web}/index.html ${web}/program.js ${web}/texts.js ${web}/kolvarin.css ${web}/manifest.webmanifest
   DESTINATION ${SITE_DIR})
 
 # The launch page's pictures: the README's, and the monochrome edition's menu

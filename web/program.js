@@ -1,13 +1,17 @@
 // A program page: starts the program of this page (its module defines
 // KolvarinProgram) with the options of the URL, fits its screen into the
 // window, forwards the keyboard and the touch keys, and offers full screen,
-// the picture, the demand file and a new start.
+// the picture, the screen's data tables, lessons (a link, a file), the
+// demand file, the language and a new start.
 //
 // For automation the page keeps window.kolvarin: snapshots (each { text,
 // width, height, pixels }), exitCode (null while running), stderr, printJobs,
-// ready (the first frame is painted), frame (its { width, height }) and fit
+// ready (the first frame is painted), frame (its { width, height }), fit
 // (the screen's place in the stage in device pixels and the canvas's
-// whole-number scale: { x, y, w, h, preScaleX, preScaleY }).
+// whole-number scale: { x, y, w, h, preScaleX, preScaleY }), data (every
+// table published, in order: { name, csv, bytes }), lesson() (the recording
+// so far), lessonLink() (a Promise of the link that replays it), snapshot()
+// (the current screen), replaying and language.
 'use strict';
 
 (function () {
@@ -17,6 +21,10 @@
   const screen = $('screen');
   const stage = $('stage');
 
+  const params = new URLSearchParams(location.search);
+  const texts = window.KolvarinTexts;
+  let language = texts.chosen(params);
+
   const state = {
     snapshots: [],
     exitCode: null,
@@ -25,14 +33,26 @@
     ready: false,
     frame: null,
     fit: null,
+    data: [],
+    language: language,
+    lesson: () => (module && module.kolvarinLesson ? module.kolvarinLesson() : ''),
+    lessonLink: () => lessonLink(),
+    snapshot: () => (module && module.kolvarinSnapshot ? module.kolvarinSnapshot() : null),
   };
+  // Until the module says, a lesson given at the start counts as replaying.
+  Object.defineProperty(state, 'replaying', {
+    enumerable: true,
+    get: () => replayGiven && (!module || !module.kolvarinReplaying ? state.exitCode === null
+      : module.kolvarinReplaying()),
+  });
   window.kolvarin = state;
+  const t = (key) => texts.text(language, key);
 
   // --- The options: URL parameters with the programs' own syntax ---
-  const params = new URLSearchParams(location.search);
-  function programArguments(withScript) {
-    const args = ['--display=browser'];
-    if (withScript && params.has('keys')) args.push('--keys=' + params.get('keys'));
+  function programArguments(withScript, lessonFile) {
+    const args = ['--display=browser', '--lang=' + language];
+    if (lessonFile) args.push('--keys-file=' + lessonFile);
+    else if (withScript && params.has('keys')) args.push('--keys=' + params.get('keys'));
     for (const name of ['clock', 'graphics']) {
       if (params.has(name)) args.push('--' + name + '=' + params.get(name));
     }
@@ -78,19 +98,35 @@
   let pictures = 0;
   let listUrl = null;
 
+  let replayGiven = false;  // the program was started with a lesson
+  let lessons = 0;
+  let tables = [];         // the current screen's tables
+
   function setStatus(text) {
     $('status').textContent = text;
+  }
+  function notice(text, kind) {
+    const box = $('notice');
+    box.textContent = text;
+    box.className = kind || '';
+    box.hidden = !text;
+    fit();
   }
 
   function ended() {
     $('restart').hidden = false;
-    setStatus('Programm beendet');
+    $('skip-to-end').hidden = true;
+    setStatus(t('ended'));
+  }
+  // A replay shows its control while it delivers.
+  function replayControls() {
+    $('skip-to-end').hidden = !state.replaying;
   }
 
   const page = {
     canvas: canvas,
     title(text, finished) {
-      document.title = finished ? text + ' – beendet' : text;
+      document.title = finished ? text + t('endedTitle') : text;
     },
     frame(width, height) {
       state.frame = { width, height };
@@ -117,14 +153,30 @@
       // After the program has handed the job on: the dialog holds the page.
       setTimeout(() => window.print(), 0);
     },
-    status: setStatus,
+    status(text) {
+      setStatus(text);
+      replayControls();
+    },
+    table(table) {
+      state.data.push({ name: table.name, csv: table.csv, bytes: table.bytes });
+      // A table published again on the same screen replaces its old self.
+      const same = tables.findIndex((old) => old.name === table.name);
+      if (same >= 0) tables[same] = table;
+      else tables.push(table);
+      showTables();
+    },
+    tablesWithdrawn() {
+      tables = [];
+      showTables();
+    },
     fullScreen: toggleFullScreen,
     savePicture: savePicture,
     ended: ended,
     closed: ended,
   };
 
-  function start(withScript) {
+  // lesson: the text of a lesson to replay, or none.
+  function start(withScript, lesson) {
     if (module && module.kolvarinAbandon) module.kolvarinAbandon();
     module = null;
     state.exitCode = null;
@@ -133,9 +185,16 @@
     state.stderr = '';
     state.printJobs = [];
     state.frame = null;
+    state.data = [];
+    tables = [];
+    showTables();
+    replayGiven = lesson !== undefined;
     lastFrame = '';  // the new module fits its first frame afresh
     $('restart').hidden = true;
+    $('skip-to-end').hidden = !replayGiven;
     setStatus('');
+    const startFiles = Object.assign({}, files);
+    if (replayGiven) startFiles['lektion.txt'] = lesson;
     document.body.focus();
     const options = {
       kolvarinPage: page,
@@ -146,17 +205,21 @@
       },
       onExit: (code) => {
         state.exitCode = code;
+        // A lesson the program refuses runs nothing: its reason on the page.
+        if (replayGiven && code === 64) notice(t('badLesson') + '\n' + state.stderr.trim());
         ended();
       },
       onAbort: (what) => {
-        setStatus('Fehler: ' + what);
+        setStatus(t('error') + what);
         $('restart').hidden = false;
       },
     };
     const current = KolvarinProgram(options);
     current.then((instance) => {
       module = instance;
-      instance.kolvarinStart(programArguments(withScript), files);
+      instance.kolvarinStart(programArguments(withScript, replayGiven ? 'lektion.txt' : ''),
+        startFiles);
+      replayControls();
     });
   }
 
@@ -260,30 +323,182 @@
   }
   button('full-screen', toggleFullScreen);
   button('save-picture', savePicture);
-  button('restart', () => start(false));
+  button('restart', () => {
+    notice('');
+    start(false);
+  });
 
-  // parksim reads ka_lunt.dat at its start: a chosen file replaces the
-  // example, and the program starts anew with it.
-  if (program === 'parksim') {
-    $('data-file').hidden = false;
-    const input = $('file-input');
-    button('choose-file', () => input.click());
-    input.addEventListener('change', () => {
-      const file = input.files && input.files[0];
-      if (!file) return;
-      file.arrayBuffer().then((buffer) => {
-        files = { 'ka_lunt.dat': new Uint8Array(buffer) };
-        $('file-name').textContent = file.name;
-        input.value = '';
-        start(false);
+  // --- The data: the current screen's tables beside it ---
+  function showTables() {
+    const panel = $('data-panel');
+    panel.replaceChildren();
+    if (!tables.length) {
+      const none = document.createElement('p');
+      none.textContent = t('noData');
+      panel.append(none);
+    }
+    for (const table of tables) {
+      const element = document.createElement('table');
+      element.createCaption().textContent = table.name;
+      const head = element.createTHead().insertRow();
+      for (const column of table.columns) {
+        const cell = document.createElement('th');
+        cell.scope = 'col';
+        cell.textContent = column;
+        head.append(cell);
+      }
+      const body = element.createTBody();
+      for (const row of table.rows) {
+        const line = body.insertRow();
+        for (const value of row) line.insertCell().textContent = value;
+      }
+      const save = document.createElement('button');
+      save.type = 'button';
+      save.className = 'csv-download';
+      save.textContent = t('csvDownload');
+      save.addEventListener('click', () => {
+        download(new Blob([table.bytes], { type: 'text/csv' }), table.name + '.csv');
+        save.blur();
+      });
+      const section = document.createElement('section');
+      section.append(element, save);
+      panel.append(section);
+    }
+  }
+  button('data', () => {
+    const panel = $('data-panel');
+    panel.hidden = !panel.hidden;
+    $('data').setAttribute('aria-expanded', String(!panel.hidden));
+    fit();
+  });
+
+  // --- Lessons: the recording so far as a link or a file, and replayed ---
+  const LESSON_PREFIX = '#lesson=';
+  const LINK_LIMIT = 64 * 1024;
+  const LESSON_LIMIT = 1024 * 1024;
+  const isLesson = (bytes) => new TextDecoder().decode(bytes.subarray(0, 32))
+    .startsWith('{# kolvarin lesson ');
+
+  async function transform(bytes, stream) {
+    const out = new Response(new Blob([bytes]).stream().pipeThrough(stream));
+    return new Uint8Array(await out.arrayBuffer());
+  }
+  function base64url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    }
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  // The link to this page (its options but the script) that replays the
+  // recording so far: deflated, URL-safe base64 in the fragment, which never
+  // goes to the server.
+  async function lessonLink() {
+    const text = new TextEncoder().encode(state.lesson());
+    const packed = await transform(text, new CompressionStream('deflate-raw'));
+    const query = new URLSearchParams(location.search);
+    query.delete('keys');
+    query.set('lang', language);
+    return location.origin + location.pathname + '?' + query.toString() + LESSON_PREFIX +
+      base64url(packed);
+  }
+  // The lesson of a link, strictly: a wrong character, a cut-off stream or
+  // too much gives an error and no lesson.
+  async function lessonOfLink(code) {
+    if (code.length > LINK_LIMIT) throw new Error(t('linkTooLong'));
+    if (!/^[A-Za-z0-9_-]*$/.test(code) || code.length % 4 === 1) throw new Error(t('linkBroken'));
+    const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
+    const packed = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    let text;
+    try {
+      text = await transform(packed, new DecompressionStream('deflate-raw'));
+    } catch (e) {
+      throw new Error(t('linkBroken'));
+    }
+    if (text.length > LESSON_LIMIT) throw new Error(t('linkTooLong'));
+    if (!isLesson(text)) throw new Error(t('linkBroken'));
+    return text;
+  }
+  button('share', () => {
+    lessonLink().then((link) => {
+      $('share-box').hidden = false;
+      const field = $('share-link');
+      field.value = link;
+      fit();
+      const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
+      copied.then(() => notice(t('linkCopied'), 'info'), () => {
+        field.select();
+        notice(t('linkShown'), 'info');
       });
     });
+  });
+  button('save-lesson', () => {
+    const number = String(++lessons).padStart(3, '0');
+    download(new Blob([state.lesson()], { type: 'text/plain' }), 'kolvarin-lektion-' + number + '.txt');
+  });
+  button('skip-to-end', () => sendKey('End', 'End', 0));
+
+  // A chosen file: a lesson is replayed on every page; parksim also reads
+  // ka_lunt.dat at its start, and another such file replaces the example.
+  const input = $('file-input');
+  button('choose-file', () => input.click());
+  input.addEventListener('change', () => {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      input.value = '';
+      notice('');
+      if (isLesson(bytes)) {
+        $('file-name').textContent = file.name;
+        start(false, bytes);
+      } else if (program === 'parksim') {
+        files = { 'ka_lunt.dat': bytes };
+        $('file-name').textContent = file.name;
+        start(false);
+      } else {
+        notice(t('notALesson').replace('%s', file.name));
+      }
+    });
+  });
+
+  // --- The language: of the program and of the page ---
+  function showLanguage() {
+    texts.apply(language);
+    $('language').value = language;
+    if (program === 'parksim' && !files['ka_lunt.dat']) $('file-name').textContent = t('exampleFile');
+    showTables();
   }
+  $('language').addEventListener('change', (event) => {
+    const chosen = event.target.value;
+    event.target.blur();
+    if (chosen === language) return;
+    texts.remember(chosen);
+    // The page says so before the program starts anew.
+    notice(t('restarting'), 'info');
+    setTimeout(() => {
+      language = state.language = chosen;
+      params.set('lang', chosen);
+      history.replaceState(null, '', '?' + params.toString() + location.hash);
+      showLanguage();
+      notice('');
+      start(false);
+    }, 1000);
+  });
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
+  showLanguage();
   fit();
-  start(true);
+  if (location.hash.startsWith(LESSON_PREFIX)) {
+    lessonOfLink(location.hash.slice(LESSON_PREFIX.length)).then((lesson) => start(false, lesson),
+      (error) => {
+        notice(t('badLink') + ' ' + error.message);
+        $('restart').hidden = false;
+      });
+  } else {
+    start(true);
+  }
 })();

@@ -22,7 +22,7 @@ async function launch() {
     `--user-data-dir=${profile}`,
     // The browser's first language is the program's (it becomes LANG in the
     // module); the pages are checked in German.
-    '--lang=de-DE',
+    '--lang=de-DE', '--accept-lang=de-DE',
   ];
   // Chromium refuses its sandbox to root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

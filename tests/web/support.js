@@ -44,6 +44,7 @@ function nativeArguments(run) {
   if (run.graphics) args.push(`--graphics=${run.graphics}`);
   if (run.snapAtExit !== false) args.push('--snap-at-exit');
   if (run.snapUpdates) args.push('--snap-updates');
+  if (run.lang) args.push(`--lang=${run.lang}`);
   return args;
 }
 function pageQuery(run) {
@@ -53,19 +54,23 @@ function pageQuery(run) {
   if (run.graphics) params.set('graphics', run.graphics);
   if (run.snapAtExit !== false) params.set('snap-at-exit', '1');
   if (run.snapUpdates) params.set('snap-updates', '1');
+  if (run.lang) params.set('lang', run.lang);
   return params.toString();
 }
 
-// The native headless run: { code, stdout (bytes), stderr, snapshots }.
+// The native headless run: { code, stdout (bytes), stderr, snapshots, data }.
 // Its working directory is a fresh one, in messages the page's own "/".
-// files: { name: bytes } put into its working directory first.
+// files: { name: bytes } put into its working directory first. data: the
+// tables --data-dir wrote, in their order, each { name, bytes }.
 function runNative(env, run) {
   const dir = tempDir();
   try {
     for (const [name, bytes] of Object.entries(run.files || {})) {
       fs.writeFileSync(path.join(dir, name), bytes);
     }
-    const args = [...nativeArguments(run), `--snap-dir=${dir}`, ...(run.nativeArgs || [])];
+    const dataDir = path.join(dir, 'data');
+    const args = [...nativeArguments(run), `--snap-dir=${dir}`, `--data-dir=${dataDir}`,
+      ...(run.nativeArgs || [])];
     const result = spawnSync(path.join(env.bin, run.program), args, {
       cwd: dir, timeout: 60000, stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -76,9 +81,14 @@ function runNative(env, run) {
       if (!fs.existsSync(base + '.txt')) break;
       snapshots.push({ text: fs.readFileSync(base + '.txt', 'utf8'), ...readIndexedPng(base + '.png') });
     }
+    const data = (fs.existsSync(dataDir) ? fs.readdirSync(dataDir).sort() : []).map((file) => {
+      const match = /^data-\d{3,}-(.+)\.csv$/.exec(file);
+      if (!match) throw new Error(`an unexpected file ${file} in the data directory`);
+      return { name: match[1], bytes: fs.readFileSync(path.join(dataDir, file)) };
+    });
     // Messages that name the working directory name the page's, "/".
     const stderr = result.stderr.toString('utf8').split(dir).join('/');
-    return { code: result.status, stdout: result.stdout, stderr, snapshots };
+    return { code: result.status, stdout: result.stdout, stderr, snapshots, data };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -1,0 +1,91 @@
+// The pages' own texts in German and English, and the language of the pages
+// and programs: the URL's lang, else the one chosen before (kept in
+// localStorage), else the browser's first preferred language (German when it
+// starts with "de", else English).
+'use strict';
+
+window.KolvarinTexts = (function () {
+  const LANGUAGES = ['de', 'en'];
+  const STORED = 'kolvarin-lang';
+  const TEXTS = {
+    de: {
+      ended: 'Programm beendet',
+      endedTitle: ' – beendet',
+      error: 'Fehler: ',
+      noData: 'Dieser Bildschirm zeigt keine Daten.',
+      csvDownload: 'CSV herunterladen',
+      exampleFile: 'ka_lunt.dat (Beispiel)',
+      linkCopied: 'Der Link zur Lektion ist kopiert.',
+      linkShown: 'Der Link zur Lektion steht unten: zum Kopieren markiert.',
+      badLink: 'Der Link enthält keine lesbare Lektion; es läuft nichts.',
+      linkBroken: 'Er ist beschädigt oder abgeschnitten.',
+      linkTooLong: 'Er ist zu lang.',
+      badLesson: 'Die Lektion ist fehlerhaft; es läuft nichts.',
+      notALesson: '%s ist keine Lektion.',
+      restarting: 'Das Programm startet jetzt neu, auf Englisch.',
+    },
+    en: {
+      ended: 'Program ended',
+      endedTitle: ' – ended',
+      error: 'Error: ',
+      noData: 'This screen shows no data.',
+      csvDownload: 'Download CSV',
+      exampleFile: 'ka_lunt.dat (example)',
+      linkCopied: 'The link to the lesson has been copied.',
+      linkShown: 'The link to the lesson is below, selected for copying.',
+      badLink: 'The link holds no readable lesson; nothing runs.',
+      linkBroken: 'It is damaged or cut off.',
+      linkTooLong: 'It is too long.',
+      badLesson: 'The lesson is damaged; nothing runs.',
+      notALesson: '%s is no lesson.',
+      restarting: 'The program restarts now, in German.',
+    },
+  };
+
+  function stored() {
+    try {
+      return localStorage.getItem(STORED);
+    } catch (e) {
+      return null;  // storage refused (a private window, file://)
+    }
+  }
+
+  return {
+    chosen(params) {
+      const asked = params.get('lang');
+      if (LANGUAGES.includes(asked)) return asked;
+      const kept = stored();
+      if (LANGUAGES.includes(kept)) return kept;
+      const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+      return first.toLowerCase().startsWith('de') ? 'de' : 'en';
+    },
+    remember(language) {
+      try {
+        localStorage.setItem(STORED, language);
+      } catch (e) {
+        // Not kept: the URL still says it.
+      }
+    },
+    text(language, key) {
+      return TEXTS[language][key];
+    },
+    // The page's elements in the language: an element with data-en has its
+    // German text in the page, its English one in the attribute (likewise
+    // data-en-label for its aria-label).
+    apply(language) {
+      document.documentElement.lang = language;
+      for (const element of document.querySelectorAll('[data-en]')) {
+        if (element.dataset.de === undefined) element.dataset.de = element.textContent;
+        element.textContent = language === 'en' ? element.dataset.en : element.dataset.de;
+      }
+      for (const element of document.querySelectorAll('[data-en-label]')) {
+        if (element.dataset.deLabel === undefined) element.dataset.deLabel = element.getAttribute('aria-label');
+        element.setAttribute('aria-label', language === 'en' ? element.dataset.enLabel : element.dataset.deLabel);
+      }
+      for (const element of document.querySelectorAll('[data-en-alt]')) {
+        if (element.dataset.deAlt === undefined) element.dataset.deAlt = element.getAttribute('alt');
+        element.setAttribute('alt', language === 'en' ? element.dataset.enAlt : element.dataset.deAlt);
+      }
+    },
+  };
+})();
