@@ -14,10 +14,10 @@
 
 #include "platform/browser_keys.h"
 #include "platform/console.h"
+#include "platform/data_files.h"
 #include "platform/display_constants.h"
 #include "platform/frame_scaling.h"
 #include "platform/lesson.h"
-#include "platform/machine.h"
 #include "platform/presentation.h"
 #include "platform/screenshot.h"
 #include "platform/snapshot.h"
@@ -221,7 +221,7 @@ void BrowserDisplay::TablePublished(const DataTable& table, const std::string& c
     cells += '\x1e';
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) cells += '\x1f';
-      cells += FormatTableValue(row[i], M().csvStyle);
+      cells += FormatTableValue(row[i], CurrentCsvStyle());
     }
   }
   kolvarin_browser_table(table.name.c_str(), reinterpret_cast<const uint8_t*>(csv.data()),

@@ -74,7 +74,7 @@ std::string SaveCurrentTables(const std::string& directory) {
   for (const DataTable& table : m.currentTables) {
     ++number;
     if (!WriteFile(fs::path(directory) / DataFileName(number, table.name, ".csv"),
-                   TableCsv(table, LanguageIsGerman() ? kGermanCsv : kEnglishCsv)))
+                   TableCsv(table, CurrentCsvStyle())))
       return refused;
     if (!table.plainText.empty() &&
         !WriteFile(fs::path(directory) / DataFileName(number, table.name, ".txt"), table.plainText))
@@ -85,4 +85,8 @@ std::string SaveCurrentTables(const std::string& directory) {
 
 std::string SaveCurrentTables() {
   return SaveCurrentTables(DataSaveDirectory());
+}
+
+const CsvStyle& CurrentCsvStyle() {
+  return LanguageIsGerman() ? kGermanCsv : kEnglishCsv;
 }

@@ -25,3 +25,6 @@ std::string DataSaveDirectory();
 std::string SaveCurrentTables(const std::string& directory);
 // The same into DataSaveDirectory().
 std::string SaveCurrentTables();
+
+// The CSV form of the current language: German or English.
+const CsvStyle& CurrentCsvStyle();

@@ -19,8 +19,7 @@ void PublishTable(std::string_view name, std::span<const std::string_view> colum
     for (TableValue& value : row)
       if (auto* text = std::get_if<std::string>(&value)) *text = TrCtxUtf8("table", *text);
   }
-  const CsvStyle& style = LanguageIsGerman() ? kGermanCsv : kEnglishCsv;
-  const std::string csv = TableCsv(table, style);
+  const std::string csv = TableCsv(table, CurrentCsvStyle());
   WriteDataDirFile(table, csv);
   if (m.display) m.display->TablePublished(table, csv);
   const auto same = std::find_if(m.currentTables.begin(), m.currentTables.end(),
