@@ -62,7 +62,22 @@ bool PendingEnd() {
   throw ProgramEnd{255, false};
 }
 
+bool CountDrawingCheck() {
+  LessonState& l = M().lesson;
+  ++l.drawChecks;
+  if (l.replaySignalAt < 0 || l.drawChecks < l.replaySignalAt) return false;
+  l.replaySignalAt = -1;
+  terminateSignal = l.replaySignal;
+  return true;
+}
+
 void CheckPendingSignals() {
+  CountDrawingCheck();
+  if (terminateSignal) M().lesson.endedInDrawing = true;
+  ActOnPendingSignals();
+}
+
+void ActOnPendingSignals() {
   Machine& m = M();
   // SIGTERM and SIGHUP end the program at once, with the shell's code for them.
   if (terminateSignal) throw ProgramEnd{128 + static_cast<int>(terminateSignal), false};
@@ -71,5 +86,8 @@ void CheckPendingSignals() {
 }
 
 void NoticeSignals() {
-  if (SignalPending()) CheckPendingSignals();
+  CountDrawingCheck();
+  if (!SignalPending()) return;
+  if (terminateSignal) M().lesson.endedInDrawing = true;
+  ActOnPendingSignals();
 }

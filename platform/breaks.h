@@ -27,8 +27,14 @@ bool PendingEnd();
 // Writes "^C" and a line end at the cursor and on standard error, and ends
 // the program with exit code 255.
 [[noreturn]] void BreakProgram();
-// Acts on a pending break, close or termination signal.
+// Acts on a pending break, close or termination signal, while the program
+// draws or writes: a replayed recording counts these calls, so that a signal
+// noticed in one of them ends the replay at the same call.
 void CheckPendingSignals();
+// The same where the program waits for input (its input points).
+void ActOnPendingSignals();
+// Counts a check made while drawing; true when a replayed signal is due.
+bool CountDrawingCheck();
 // Acts on a termination signal or SIGINT alone; cheap enough for every
 // drawing call.
 void NoticeSignals();

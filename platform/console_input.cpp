@@ -85,14 +85,14 @@ void Delay(int ms) {
   ReachInputPoint();
   if (ms <= 0) return;
   Machine& m = M();
-  CheckPendingSignals();
+  ActOnPendingSignals();
   // A long wait shows the picture at once; short ones (an animation's pacing)
   // present at most once a frame.
   if (ms >= 16 || ProgramTimeMs() - m.lastPresentMs >= 16) PresentNow();
   const int64_t until = ProgramTimeMs() + ms;
   while (ProgramTimeMs() < until) {
     WaitForInput(until);
-    if (m.traits.realTime) CheckPendingSignals();
+    if (m.traits.realTime) ActOnPendingSignals();
   }
 }
 
@@ -103,7 +103,7 @@ void ShowFrame() {
   const int64_t due = m.lastPresentMs + kFrameMs;
   while (ProgramTimeMs() < due) {
     WaitForInput(due);
-    CheckPendingSignals();
+    ActOnPendingSignals();
   }
   PresentNow();
 }

@@ -27,7 +27,7 @@ void AwaitDisplay(int timeoutMs) {
 bool ServiceInput(bool pollDisplay) {
   Machine& m = M();
   if (pollDisplay && m.traits.ownKeyboard) AwaitDisplay(0);
-  CheckPendingSignals();
+  ActOnPendingSignals();
   std::deque<uint8_t>& keys = m.input.keys;
   while (keys.empty() && m.script && m.scriptPos < m.script->steps.size()) {
     const ScriptStep& step = m.script->steps[m.scriptPos];

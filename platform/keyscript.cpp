@@ -93,8 +93,15 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
     return step;
   }
   if (token.starts_with("Signal ")) {
-    auto n = ParseNumber(token.substr(7), 64);
+    const std::string_view rest = token.substr(7);
+    const size_t comma = rest.find(',');
+    auto n = ParseNumber(rest.substr(0, comma), 64);
     if (!n || *n == 0) return std::nullopt;
+    if (comma != std::string_view::npos) {
+      auto checks = ParseNumber(rest.substr(comma + 1), 999'999'999);
+      if (!checks || *checks == 0) return std::nullopt;
+      step.signalChecks = *checks;
+    }
     step.kind = ScriptStep::Kind::Signal;
     step.signal = *n;
     return step;

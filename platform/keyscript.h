@@ -25,9 +25,11 @@ struct ScriptStep {
   int waitMs = 0;      // Wait; Point: real milliseconds since the previous pin (-1: not given)
   int64_t points = 0;  // Point: input points after the previous pin
   TimeOfDay time;      // Clock
-  int signal = 0;      // Signal: the number of the signal that ended the session
-  std::string text;    // Comment: what stands between "{# " and "}"
-  int line = 1;        // where the step stands (1-based), for messages
+  int signal = 0;
+  int signalChecks = 0;  // Signal: at this drawing call after its input point; 0: at the point //
+                         // Signal: the number of the signal that ended the session
+  std::string text;  // Comment: what stands between "{# " and "}"
+  int line = 1;      // where the step stands (1-based), for messages
 };
 
 struct KeyScript {

@@ -173,11 +173,17 @@ void DeliverScriptStep(const ScriptStep& step) {
       // How the recorded session ended. Where someone can type, the replay
       // hands over the keyboard there instead of ending the program.
       if (m.traits.ownKeyboard) break;
-      if (step.kind == ScriptStep::Kind::Close)
+      if (step.kind == ScriptStep::Kind::Close) {
         m.input.closeRequested = true;
-      else
+      } else if (step.signalChecks > 0) {
+        // Noticed by a drawing call: at the same call again.
+        m.lesson.replaySignal = step.signal;
+        m.lesson.replaySignalAt = step.signalChecks;
+        break;
+      } else {
         RequestTermination(step.signal);
-      CheckPendingSignals();
+      }
+      ActOnPendingSignals();
       break;
     case ScriptStep::Kind::Point:
     case ScriptStep::Kind::Wait:
@@ -270,7 +276,8 @@ void FinishRecording(const ProgramEnd& end) {
   if (!l.recording) return;
   // The causes in the order CheckPendingSignals acts on them.
   if (const int signal = TerminationSignal(); signal != 0)
-    Record("{Signal " + std::to_string(signal) + "}");
+    Record("{Signal " + std::to_string(signal) +
+           (l.endedInDrawing ? "," + std::to_string(l.drawChecks) : std::string()) + "}");
   else if (m.input.closeRequested)
     Record("{Close}");
   else if (!end.normal && !end.showsMessage && end.code == 255)

@@ -1,7 +1,7 @@
 #include "platform/lesson_replay.h"
 
-#include "platform/clock.h"
 #include "platform/breaks.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/lesson.h"
 #include "platform/machine.h"
@@ -45,7 +45,7 @@ void Pace() {
     ShowProgress();
     PresentNow();
     WaitForInput(deadline);
-    CheckPendingSignals();
+    ActOnPendingSignals();
   }
 }
 
@@ -54,6 +54,8 @@ void Pace() {
 void ReachInputPoint() {
   Machine& m = M();
   ++m.lesson.points;
+  m.lesson.drawChecks = 0;
+  m.lesson.endedInDrawing = false;
   Pace();
   DeliverDuePins();
   if (!m.lesson.replaying) return;

@@ -27,6 +27,14 @@ struct LessonState {
   // Replaying: the input point of the last pin reached, and the times of day
   // delivered for the next Randomize.
   int64_t pinnedPoint = 0;
+  // The drawing calls since the last input point that looked for a signal;
+  // a signal noticed there is recorded with their number, and replayed at the
+  // same call (replaySignalAt, -1: none), so that the last picture is the
+  // live one.
+  int64_t drawChecks = 0;
+  bool endedInDrawing = false;
+  int replaySignal = 0;
+  int64_t replaySignalAt = -1;
   std::deque<TimeOfDay> times;
   // A lesson replayed where someone watches: paced by its recorded times,
   // the viewer's keys steer it (Space pauses, End jumps, Esc stops).

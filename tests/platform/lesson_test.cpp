@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -186,6 +188,29 @@ TEST(Lesson, TheEndOfTheSessionIsReplayed) {
     EXPECT_EQ(replay.seen, live.seen);
     EXPECT_EQ(replay.screen, live.screen);
   }
+}
+
+TEST(Lesson, ASignalNoticedWhileDrawingIsReplayedAtTheSameDrawingCall) {
+  // SIGTERM comes while the program writes a row, between two input points:
+  // the replay ends after the same character, not at the point before.
+  const auto drawing = [](std::vector<int>& seen) {
+    seen.push_back(ReadKey());
+    for (int i = 0; i < 200; ++i) {
+      if (i == 57) RequestTermination(SIGTERM);  // as the signal's handler does
+      GotoXY(1 + i % 80, 2 + i / 80);
+      Write("x");
+    }
+  };
+  const Session live =
+      RunSession(std::make_unique<TypingDisplay>(
+                     std::vector<TypingDisplay::Arrival>{{3, TypingDisplay::Event::Key, 'k'}}),
+                 std::nullopt, drawing);
+  ASSERT_EQ(live.code, 128 + SIGTERM) << live.lesson;
+  EXPECT_NE(live.lesson.find("{Signal 15,"), std::string::npos) << live.lesson;
+  const Session replay = Replay(live.lesson, drawing);
+  EXPECT_EQ(replay.code, 128 + SIGTERM);
+  EXPECT_EQ(replay.seen, live.seen);
+  EXPECT_EQ(replay.screen, live.screen);
 }
 
 TEST(Lesson, ALongWaitForAKeyTakesOneStep) {
