@@ -6,16 +6,6 @@
 
 #include "platform/machine.h"
 
-namespace {
-bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
-  if (pos + 2 > s.size()) return false;
-  const char a = s[pos], b = s[pos + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-  out = (a - '0') * 10 + (b - '0');
-  return out <= maxValue;
-}
-}  // namespace
-
 TimeOfDay CurrentTimeOfDay() {
   if (const auto& frozen = M().clock.frozen) return *frozen;
   const auto now = std::chrono::system_clock::now();
@@ -29,15 +19,6 @@ TimeOfDay CurrentTimeOfDay() {
 
 void FreezeClock(const TimeOfDay& t) {
   M().clock.frozen = t;
-}
-
-std::optional<TimeOfDay> ParseTimeOfDay(std::string_view s) {
-  TimeOfDay t;
-  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return std::nullopt;
-  if (!TwoDigits(s, 0, 23, t.hours) || !TwoDigits(s, 3, 59, t.minutes) ||
-      !TwoDigits(s, 6, 59, t.seconds) || !TwoDigits(s, 9, 99, t.hundredths))
-    return std::nullopt;
-  return t;
 }
 
 int64_t ProgramTimeMs() {

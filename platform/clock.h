@@ -10,8 +10,6 @@
 // The time of day the clock shows: the frozen one when set, else the real one.
 TimeOfDay CurrentTimeOfDay();
 void FreezeClock(const TimeOfDay& t);
-// Parses "HH:MM:SS.hh".
-std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
 
 // Milliseconds of program time since the machine was reset: virtual in a
 // headless run (set only by SetVirtualTime, which the one wait calls), real

@@ -36,24 +36,6 @@ std::optional<int> ParseNumber(std::string_view digits, int maxValue) {
   return value;
 }
 
-bool TwoDigits(std::string_view s, size_t pos, int maxValue, int& out) {
-  if (pos + 2 > s.size()) return false;
-  const char a = s[pos], b = s[pos + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-  out = (a - '0') * 10 + (b - '0');
-  return out <= maxValue;
-}
-
-// "HH:MM:SS.hh"
-std::optional<TimeOfDay> ParseClock(std::string_view s) {
-  TimeOfDay t;
-  if (s.size() != 11 || s[2] != ':' || s[5] != ':' || s[8] != '.') return std::nullopt;
-  if (!TwoDigits(s, 0, 23, t.hours) || !TwoDigits(s, 3, 59, t.minutes) ||
-      !TwoDigits(s, 6, 59, t.seconds) || !TwoDigits(s, 9, 99, t.hundredths))
-    return std::nullopt;
-  return t;
-}
-
 // "@N" or "@N,T": a pin to an input point, with the real time for pacing.
 std::optional<ScriptStep> ParsePoint(std::string_view token) {
   ScriptStep step;
@@ -82,7 +64,7 @@ std::optional<ScriptStep> ParseToken(std::string_view token) {
     return step;
   }
   if (token.starts_with("clock ")) {
-    auto t = ParseClock(token.substr(6));
+    auto t = ParseTimeOfDay(token.substr(6));
     if (!t) return std::nullopt;
     step.kind = ScriptStep::Kind::Clock;
     step.time = *t;
