@@ -89,9 +89,11 @@ EMSCRIPTEN_KEEPALIVE void kolvarin_browser_take_snapshot() {
                                     picture.indexes.data(), picture.width, picture.height);
 }
 
-// Whether a lesson is being replayed to the viewer.
+// Whether a lesson is being replayed to the viewer. The replay ends at the
+// input point after its last step, when the screen that step led to is drawn,
+// not when that step is handed to the program.
 EMSCRIPTEN_KEEPALIVE int kolvarin_browser_replaying() {
-  return WatchedReplay() ? 1 : 0;
+  return ReplayInProgress() ? 1 : 0;
 }
 }
 

@@ -97,6 +97,10 @@ bool WatchedReplay() {
          m.scriptPos < m.script->steps.size();
 }
 
+bool ReplayInProgress() {
+  return M().lesson.replaying;
+}
+
 bool ReplayCatchingUp() {
   const Machine& m = M();
   if (!WatchedReplay()) return false;

@@ -32,6 +32,9 @@ void DeliverDuePins();
 void TakeArrivedKeys(size_t before);
 // Whether a lesson is being replayed where someone watches.
 bool WatchedReplay();
+// Whether a replay has not ended yet: it ends at the input point after its
+// last step, when the screen that step led to is drawn.
+bool ReplayInProgress();
 // A watched replay whose next key is due by its recorded time but pinned to
 // an input point the program has not reached yet: the program's idle polls
 // must not sleep then, or a polling loop takes far longer to reach the point

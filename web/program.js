@@ -42,8 +42,8 @@
   // Until the module says, a lesson given at the start counts as replaying.
   Object.defineProperty(state, 'replaying', {
     enumerable: true,
-    get: () => replayGiven && (!module || !module.kolvarinReplaying ? state.exitCode === null
-      : module.kolvarinReplaying()),
+    get: () => replayGiven && state.exitCode === null
+      && (!module || !module.kolvarinReplaying || module.kolvarinReplaying()),
   });
   window.kolvarin = state;
   const t = (key) => texts.text(language, key);
