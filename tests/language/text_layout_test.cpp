@@ -243,6 +243,24 @@ INSTANTIATE_TEST_SUITE_P(Editions, StatTextLayout,
                            return std::string(p.param.program);
                          });
 
+// The two chi-square verdicts the walk does not meet, each at a time of day
+// whose seed gives it: a suspicion, and unusable at 1 %.
+TEST_P(StatTextLayout, TheOtherChiSquareVerdictsHaveTheGermanLayout) {
+  const std::vector<Step> walk = {Same("{wait 3000} p1000{Enter}c{snap}{Esc}qq")};
+  for (const char* clock : {"10:42:11.31", "10:40:21.31"}) {
+    SCOPED_TRACE(clock);
+    const RunOutcome de = walks::Walk(GetParam().program, walk, false, {}, clock);
+    const RunOutcome en = walks::Walk(GetParam().program, walk, true, {}, clock);
+    ASSERT_EQ(de.exitCode, 0) << de.err;
+    ASSERT_GE(de.snaps.size(), 1u);
+    const std::string verdict = de.snaps[0].Row(19) + de.snaps[0].Row(20) + de.snaps[0].Row(21);
+    EXPECT_TRUE(verdict.find("Verdacht") != std::string::npos ||
+                verdict.find("≤ 1%") != std::string::npos)
+        << verdict;
+    CompareTextScreens(de, en, 1);
+  }
+}
+
 TEST(ParkTextLayout, TheMenuAndTheWeeklyListHaveTheGermanLayout) {
   const RunOutcome de = walks::Walk("parksim", walks::kParkScreenWalk, false);
   const RunOutcome en = walks::Walk("parksim", walks::kParkScreenWalk, true);

@@ -67,10 +67,11 @@ inline std::string ReadSource(const std::string& path) {
 
 // One walk in one language, headless, at a fixed time of day (the seed).
 inline RunOutcome Walk(const std::string& program, const std::vector<Step>& steps, bool english,
-                       std::vector<std::string> args = {}) {
+                       std::vector<std::string> args = {},
+                       const std::string& clock = "10:42:17.31") {
   RunOptions o;
   o.keys = Script(steps, english);
-  o.clock = "10:42:17.31";
+  o.clock = clock;
   o.args = std::move(args);
   o.args.push_back(english ? "--lang=en" : "--lang=de");
   if (program == "parksim") o.files["ka_lunt.dat"] = ReadSource("park/ka_lunt.dat");
