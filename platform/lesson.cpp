@@ -31,16 +31,23 @@ std::string ClockText(const TimeOfDay& t) {
          TwoDigits(t.hundredths);
 }
 
+// The real time between inputs only paces a replay: a tenth of a second is
+// as fine as a viewer sees, and it is most of what a recording holds, so a
+// coarser time keeps a long session's link short. The times are rounded on
+// the recording's own clock, not each gap alone, so that they add up to the
+// session's time without drifting.
+constexpr int64_t kPaceGrainMs = 100;
+
 // Starts a new line with a pin unless the last pin is this input point.
 void Pin() {
   LessonState& l = M().lesson;
   if (l.pinned && l.recordedPoint == l.points) return;
-  const int64_t now = ProgramTimeMs();
-  const int64_t ms = std::clamp<int64_t>(now - l.recordedMs, 0, 100'000'000);
+  const int64_t at = (ProgramTimeMs() - l.startMs + kPaceGrainMs / 2) / kPaceGrainMs * kPaceGrainMs;
+  const int64_t ms = std::clamp<int64_t>(at - l.recordedMs, 0, 100'000'000);
   l.steps += "{@" + std::to_string(l.points - l.recordedPoint) + "," + std::to_string(ms) + "}";
   l.pinned = true;
   l.recordedPoint = l.points;
-  l.recordedMs = now;
+  l.recordedMs = at;
 }
 
 void Record(std::string_view text) {
@@ -218,7 +225,8 @@ void StartRecording(const std::string& path, const LessonHeader& header) {
   l.steps.clear();
   l.pinned = false;
   l.recordedPoint = l.points;
-  l.recordedMs = ProgramTimeMs();
+  l.startMs = ProgramTimeMs();
+  l.recordedMs = 0;
 }
 
 bool Recording() {

@@ -51,5 +51,6 @@ struct LessonState {
   std::string steps;  // the steps so far, in lines
   bool pinned = false;
   int64_t recordedPoint = 0;  // the input point of the last pin written
-  int64_t recordedMs = 0;     // program time of the last pin written
+  int64_t startMs = 0;        // program time when the recording started
+  int64_t recordedMs = 0;     // the last pin's time since then, as written
 };

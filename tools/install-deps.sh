@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3 tmux
+  shared-mime-info libglib2.0-bin
   cups cups-client cups-bsd gettext
   hyperfine time
   help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db

@@ -502,6 +502,47 @@ TEST(Lesson, RecordWritesTheFileAtTheEnd) {
   EXPECT_EQ(replay.Last().pixels, r.Last().pixels);
 }
 
+// The pins' real times in a lesson, in order.
+std::vector<int64_t> PaceTimes(const std::string& lesson) {
+  std::vector<int64_t> times;
+  for (size_t at = lesson.find("{@"); at != std::string::npos; at = lesson.find("{@", at + 1)) {
+    const size_t comma = lesson.find(',', at);
+    times.push_back(std::stoll(lesson.substr(comma + 1, lesson.find('}', at) - comma - 1)));
+  }
+  return times;
+}
+
+// A recording made headless from a script: its text.
+std::string Recorded(const std::string& program, const std::string& keys) {
+  RunOptions o;
+  o.keys = keys;
+  o.snapAtExit = false;
+  o.args = {"--record=rec.txt"};
+  const RunOutcome r = RunHeadless(program, o);
+  EXPECT_EQ(r.exitCode, 0) << keys << "\n" << r.err;
+  return ReadAll(r.workDir + "/rec.txt");
+}
+
+TEST(Lesson, PaceTimesAreTenthsOfASecondThatAddUpToTheSession) {
+  // Waits that a gap rounded alone would get wrong: 49 ms after 2011 ms
+  // is the step from 2000 to 2100 on the session's clock.
+  const std::string lesson =
+      Recorded("kolvarin_demo", "{wait 1234}t{wait 777}{Up}{wait 49}x{wait 1051}{Esc}");
+  const std::vector<int64_t> times = PaceTimes(lesson);
+  ASSERT_EQ(times.size(), 4u) << lesson;
+  EXPECT_EQ(times, (std::vector<int64_t>{1200, 800, 100, 1000})) << lesson;
+}
+
+TEST(Lesson, WaitingInAPollingScreenAddsAlmostNothing) {
+  // randtest's title polls for a key a thousand times a second: a minute
+  // more there, or ten, is a longer number in one pin.
+  const std::string brief = Recorded("randtest", "{wait 3000} qq");
+  for (const char* wait : {"{wait 63000} qq", "{wait 603000} qq"}) {
+    const std::string waited = Recorded("randtest", wait);
+    EXPECT_LE(waited.size(), brief.size() + 6) << brief << "\n" << waited;
+  }
+}
+
 }  // namespace
 
 namespace {

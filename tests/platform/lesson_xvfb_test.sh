@@ -178,6 +178,10 @@ session() {
   elif ! cmp -s "$dir/live/snap-001.png" "$dir/replay/snap-001.png"; then
     fail "$name: the replay's last picture is not the live one"
   fi
+  if [ "$name" = runtest-visits ] &&
+    [ "$(grep -o '{clock [^}]*}' "$dir/lesson.txt" | sort -u | wc -l)" -lt 2 ]; then
+    fail "$name: the visits did not record two times of day"
+  fi
   case " $* " in
     *" save "*)
       [ -s "$dir/home/Dokumente/kolvarin-lektion-001.txt" ] ||
@@ -188,7 +192,10 @@ session() {
 
 session title-early randtest no linger space space q
 session title-late randtest no linger "~" "~" space space q
-session runtest-visits randtest no linger "~" space space r save w space Escape q r q q
+# Two visits of the run test seconds apart read two times of day: the last
+# screen, an experiment of the second visit, shows that its replay read the
+# second one.
+session runtest-visits randtest no close "~" space space r save w space Escape q "~" r e v
 session single-experiments randtest no close "~" space space r e v v "~" v
 session many-experiments randtest yes linger "~" space space r a 1 0 0 0 Return "~" v m q q
 session law-of-large-numbers randtest no linger "~" space space r g "~" v "~" m q q
