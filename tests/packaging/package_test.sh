@@ -167,8 +167,9 @@ exec_line="${exec_line% %f}"
 read -r -a menu_command <<<"$exec_line"
 example=/usr/share/kolvarin/ka_lunt.dat
 
-# A documents folder of the user's configuration.
-mkdir -p "$home/.config"
+# A documents folder of the user's configuration, made as xdg-user-dirs-update
+# makes it.
+mkdir -p "$home/.config" "$home/Dokumente"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/.config/user-dirs.dirs"
 (cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
    >"$work/list.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim"; }
@@ -189,6 +190,16 @@ rm -rf "$home/.config"
 (cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
    >"$work/list2.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim without documents folder"; }
 cmp -s "$home/Parkplatz/ka_lunt.dat" "$example" || fail "no example in ~/Parkplatz"
+# The user edits it; a documents folder without a Parkplatz comes later: the
+# menu's parksim stays with ~/Parkplatz.
+printf '40 40 40 40 40 40 1\r\n' >"$home/Parkplatz/ka_lunt.dat"
+rm -rf "$home/Dokumente/Parkplatz"
+mkdir -p "$home/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/.config/user-dirs.dirs"
+(cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
+   >"$work/list3.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim after a documents folder came"; }
+grep -q 'Anzahl=   1 zufr=' "$work/list3.txt" || { cat "$work/list3.txt"; fail "the menu's parksim did not read ~/Parkplatz"; }
+[ ! -e "$home/Dokumente/Parkplatz" ] || fail "a second Parkplatz was made in the documents folder"
 
 step "man pages"
 for page in randtest randmono parksim; do

@@ -241,3 +241,48 @@ TEST(Program, NoDisplayServerIsReportedClearly) {
   const int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
+
+TEST(Program, SnapshotsAreNumberedOnAfterTheHighestInTheDirectory) {
+  // Two snapshots ({snap} and the one at the end) into a directory that holds
+  // these files already: the first new number and the files left as they were.
+  struct Case {
+    const char* what;
+    std::vector<std::string> existing;
+    int first;
+  };
+  const Case cases[] = {
+      {"an empty directory", {}, 1},
+      {"an earlier run's pair", {"snap-001.txt", "snap-001.png"}, 2},
+      {"a picture alone, the text removed", {"snap-007.png"}, 8},
+      {"a text alone, beyond 999", {"snap-1234.txt", "snap-002.png"}, 1235},
+      {"other files only",
+       {"snap-abc.txt", "snap-.png", "snap-009.csv", "snap-010.txt~", "notes.txt", "snap-0x9.txt"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir();
+    for (const std::string& name : c.existing)
+      std::ofstream(dir + "/" + name, std::ios::binary) << "old " << name;
+    RunOptions o;
+    o.keys = "t{snap}{Esc}";
+    o.args = {"--snap-dir=" + dir};
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const int n : {c.first, c.first + 1}) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/snap-%03d", n);
+      EXPECT_TRUE(std::filesystem::exists(dir + name + ".txt")) << name;
+      EXPECT_TRUE(std::filesystem::exists(dir + name + ".png")) << name;
+    }
+    for (const std::string& name : c.existing) {
+      std::ifstream in(dir + "/" + name, std::ios::binary);
+      std::stringstream content;
+      content << in.rdbuf();
+      EXPECT_EQ(content.str(), "old " + name) << name << " was overwritten";
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, c.existing.size() + 4) << "more than the two new snapshots";
+  }
+}
