@@ -1,6 +1,7 @@
 // The platform seen from outside: a small program run headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,20 +111,47 @@ TEST(Program, OptionsAreChecked) {
   }
   o.keysGiven = false;
   o.snapAtExit = false;
-  for (const char* option : {"--help", "-h"}) {
-    o.args = {option};
-    const RunOutcome help = RunHeadless("kolvarin_demo", o);
-    EXPECT_EQ(help.exitCode, 0) << option;
-    // The form help2man reads: a usage line first, the options, where to
-    // report bugs last.
-    EXPECT_EQ(help.out.rfind("Usage: kolvarin_demo [OPTION]...\n", 0), 0u) << help.out;
-    for (const char* line : {"\n  --keys=SCRIPT ", "\n  --snap-dir=DIR ", "\n  -h, --help ",
-                             "\n  -V, --version ", "\nReport bugs to: "})
-      EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
-    // The window's own keys are described.
-    for (const char* key : {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window"})
-      EXPECT_NE(help.out.find(key), std::string::npos) << key;
-    EXPECT_TRUE(help.err.empty());
+  // German without a language set, English on request: the options' names
+  // the same in both.
+  struct HelpCase {
+    std::vector<std::string> language;
+    std::string usage, bugs;
+    std::vector<std::string> keys;
+  };
+  const HelpCase helpCases[] = {
+      {{},
+       "Aufruf: kolvarin_demo [OPTION]...\n",
+       "\nFehler melden an: ",
+       {"F11", "Alt+Enter", "Strg+F5", "Strg+C", "Fenster schließen", "Strg+Z"}},
+      {{"--lang=en"},
+       "Usage: kolvarin_demo [OPTION]...\n",
+       "\nReport bugs to: ",
+       {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window", "Ctrl+Z"}},
+  };
+  for (const HelpCase& c : helpCases) {
+    for (const char* option : {"--help", "-h"}) {
+      o.args = c.language;
+      o.args.push_back(option);
+      const RunOutcome help = RunHeadless("kolvarin_demo", o);
+      EXPECT_EQ(help.exitCode, 0) << option;
+      // The form help2man reads: a usage line first, the options, where to
+      // report bugs last.
+      EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << help.out;
+      for (const std::string& line :
+           {std::string("\n  --keys=SCRIPT "), std::string("\n  --snap-dir=DIR "),
+            std::string("\n  -h, --help "), std::string("\n  -V, --version "), c.bugs})
+        EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
+      // The keys of the window and the terminal are described.
+      for (const std::string& key : c.keys) EXPECT_NE(help.out.find(key), std::string::npos) << key;
+      // Lines of a terminal's width.
+      std::istringstream lines(help.out);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(
+            std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; }),
+            80)
+            << line;
+      EXPECT_TRUE(help.err.empty());
+    }
   }
   for (const char* option : {"--version", "-V"}) {
     o.args = {option};
