@@ -286,8 +286,9 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
               TrCtxUtf8("help",
                         "Ohne Optionen läuft das Programm in einem Fenster, wo ein Display-Server\n"
                         "erreichbar ist, sonst im Terminal, und verkehrt nur über Tastatur und\n"
-                        "Bildschirm. Die Optionen dienen der Automatisierung:\n")
+                        "Bildschirm. Die Optionen dienen der Automatisierung.\n")
                   .c_str());
+  heading(TrCtxUtf8("help", "Optionen:"));
   for (const Option& o : kOptions) {
     if (o.name == "--display") {
       std::string text = TrCtxUtf8("help", "wo der Bildschirm gezeigt wird:");
