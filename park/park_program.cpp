@@ -16,17 +16,24 @@ ProgramInfo ParkProgramInfo() {
   return ProgramInfo{
       "parksim",
       TrLater("Kolvarin Parkplatz-Simulation"),
-      "parking-place simulation: weekly list and year animation from ka_lunt.dat",
+      TrCtxLater("help", "Parkplatz-Simulation: Wochenliste und Jahresablauf aus ka_lunt.dat"),
       {{.name = "printer",
         .value = "PATH",
-        .help = "where D prints: a device or file, or - for stdout\n"
-                "(default: one job for the default printer via lp)",
+        .help = TrCtxLater("help",
+                           "wohin D druckt: ein Gerät oder eine Datei, oder - für stdout (Vorgabe: "
+                           "ein Auftrag für den Standarddrucker über lp)"),
         .dashIsStandardOutput = true}},
       "S{snap}",
-      "The demand file ka_lunt.dat is read from the current directory. D prints the\n"
-      "weekly list as one job on the system's default printer (through lp), or into\n"
-      "the device or file of --printer; S shows it on the screen; 1 to 5 animate a\n"
-      "year. Any other key ends the program.\n"};
+      TrCtxLater("help",
+                 "D druckt die Wochenliste als einen Auftrag auf dem Standarddrucker des\n"
+                 "Systems (über lp) oder in das Gerät oder die Datei von --printer; S zeigt\n"
+                 "sie auf dem Bildschirm; 1 bis 5 zeigen ein Jahr im Ablauf. Jede andere\n"
+                 "Taste beendet das Programm.\n"),
+      "standard",
+      {{"ka_lunt.dat",
+        TrCtxLater("help",
+                   "die Bedarfsdatei, aus dem aktuellen Verzeichnis gelesen: eine Zeile je Nutzer; "
+                   "eine Zeile endet mit CR LF, mit LF allein oder mit CR allein")}}};
 }
 
 void ParkMain() {

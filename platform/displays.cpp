@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/display_table.h"
+#include "platform/language.h"
 #include "platform/terminal_display.h"
 #include "platform/window_display.h"
 
@@ -19,11 +20,14 @@ std::unique_ptr<Display> OpenHeadless(const DisplayRequest&, std::string&) {
   return OpenHeadlessDisplay();
 }
 
+// The descriptions are translated where --help shows them.
 constexpr DisplayKind kDisplays[] = {
-    {"window", "a window (the default on a desktop)", DisplayServerSet, OpenWindowDisplay},
-    {"terminal", "the text terminal (the default without a desktop)", TerminalReachable,
-     OpenTerminalDisplay, true},
-    {"headless", "none: keys from --keys, virtual time", nullptr, OpenHeadless},
+    {"window", TrCtxLater("help", "ein Fenster (die Vorgabe auf einem Desktop)"), DisplayServerSet,
+     OpenWindowDisplay},
+    {"terminal", TrCtxLater("help", "das Textterminal (die Vorgabe ohne Desktop)"),
+     TerminalReachable, OpenTerminalDisplay, true},
+    {"headless", TrCtxLater("help", "keiner: Tasten aus --keys, virtuelle Zeit"), nullptr,
+     OpenHeadless},
 };
 
 }  // namespace

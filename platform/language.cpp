@@ -43,6 +43,19 @@ std::string FromLocale(std::string_view value) {
   return IsLanguage("en") ? "en" : "de";
 }
 
+// A translation as UTF-8 for what is shown outside the text screen: a line
+// end stays a line end (--help's texts have them), not the code page's glyph.
+std::string OutsideTheScreen(std::string_view cp437) {
+  std::string utf8;
+  for (size_t start = 0;;) {
+    const size_t end = cp437.find('\n', start);
+    utf8 += Cp437ToUtf8(cp437.substr(start, end - start));
+    if (end == std::string_view::npos) return utf8;
+    utf8 += '\n';
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string Tr(std::string_view german) {
@@ -57,12 +70,12 @@ std::string TrCtx(std::string_view context, std::string_view german) {
 
 std::string TrUtf8(std::string_view german) {
   if (M().language == "de") return std::string(german);
-  return Cp437ToUtf8(Lookup({}, german));
+  return OutsideTheScreen(Lookup({}, german));
 }
 
 std::string TrCtxUtf8(std::string_view context, std::string_view german) {
   if (M().language == "de") return std::string(german);
-  return Cp437ToUtf8(Lookup(context, german));
+  return OutsideTheScreen(Lookup(context, german));
 }
 
 char KeyOf(const std::string& word) {

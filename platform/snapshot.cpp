@@ -1,8 +1,11 @@
 #include "platform/snapshot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -52,12 +55,40 @@ std::string SnapshotText() {
   return out.str();
 }
 
+namespace {
+
+// The highest N of the snap-N.txt and snap-N.png in dir; 0 when there is none.
+int HighestSnapshotNumber(const std::string& dir) {
+  int highest = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::string_view stem = std::string_view(name).substr(0, name.rfind('.'));
+    if (!name.starts_with("snap-") || !(name.ends_with(".txt") || name.ends_with(".png"))) continue;
+    const std::string_view digits = stem.substr(5);
+    // Nine digits at most: any more would not be a number the programs wrote.
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    highest = std::max(highest, std::stoi(std::string(digits)));
+  }
+  return highest;
+}
+
+}  // namespace
+
 void TakeSnapshot() {
   Machine& m = M();
-  ++m.snapCount;
   const std::string text = SnapshotText();
   const Picture picture = RenderFrame(CurrentFrame());
-  if (m.display && m.display->KeepSnapshot(text, picture)) return;
+  if (m.display && m.display->KeepSnapshot(text, picture)) {
+    ++m.snapCount;
+    return;
+  }
+  // A directory that holds snapshots of an earlier run keeps them: the
+  // numbers go on after the highest there.
+  if (m.snapCount == 0) m.snapCount = HighestSnapshotNumber(m.snapDir);
+  ++m.snapCount;
   char name[32];
   std::snprintf(name, sizeof name, "snap-%03d", m.snapCount);
   const std::string base = m.snapDir + "/" + name;

@@ -8,11 +8,13 @@ int main(int argc, char** argv) {
       kMonochrome ? "randmono" : "randtest",
       kMonochrome ? TrLater("Kolvarin mit Zufallszahlen (monochrom)")
                   : TrLater("Kolvarin mit Zufallszahlen"),
-      "Kolvarin mit Zufallszahlen: run test and poker test for the classroom",
+      TrCtxLater("help", "Kolvarin mit Zufallszahlen: Runtest und Pokertest für den Unterricht"),
       {},
       "{wait 3000}xxP1000{Enter}C{snap}",
-      "After the title screen the main menu offers the run test (R), the poker test\n"
-      "(P) and the end (Q); arrows and Enter choose too.\n",
-      kMonochrome ? "monochrome" : "colour"};
+      TrCtxLater("help",
+                 "Nach dem Titelbild bietet das Hauptmenü den Runtest (R), den Pokertest (P)\n"
+                 "und das Ende (Q); auch die Pfeiltasten und Enter wählen.\n"),
+      kMonochrome ? "monochrome" : "colour",
+      {}};
   return RunProgram(argc, argv, info, StatProgramMain);
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/headless_session.h"
@@ -87,11 +92,11 @@ TEST(LanguageOption, HelpSaysWhichLanguageAndWhy) {
     const char* line;
   };
   const Case cases[] = {
-      {{}, {}, "The screens are in German (de) here, as no language is set."},
+      {{}, {}, "Die Bildschirme sind hier auf Deutsch (de), da keine Sprache eingestellt ist."},
       {{{"LANG", "en_AU.UTF-8"}}, {}, "The screens are in English (en) here, by LANG=en_AU.UTF-8."},
       {{{"LANGUAGE", "de"}, {"LANG", "en_AU.UTF-8"}},
        {},
-       "The screens are in German (de) here, by LANGUAGE=de."},
+       "Die Bildschirme sind hier auf Deutsch (de), nach LANGUAGE=de."},
       {{{"LANG", "de_DE.UTF-8"}},
        {"--lang=en"},
        "The screens are in English (en) here, by --lang=en."},
@@ -120,3 +125,57 @@ TEST(LanguageOption, AnUnknownLanguageIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a --help names in its left column: the options with their values, the
+// variables and the files; the words to their right are the language's.
+std::vector<std::string> LeftColumns(const std::string& help) {
+  std::vector<std::string> names;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  ") || line[2] == ' ') continue;
+    const std::string name = line.substr(2, line.find("  ", 2) - 2);
+    // Keys have names of their own in each language (Strg, Ctrl).
+    if (!name.starts_with("Strg") && !name.starts_with("Ctrl") && !name.starts_with("F11") &&
+        name != "Fenster schließen" && name != "closing the window")
+      names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(LanguageOption, HelpIsInTheLanguageWithTheSameOptionsVariablesAndFiles) {
+  // Words that give away the other language.
+  const std::vector<std::string> german = {
+      "Aufruf:", "Tasten:", "Umgebung:", "Dateien:", "Strg+",        "Vorgabe",
+      " und ",   " oder ",  " die ",     " für ",    "Fehler melden"};
+  const std::vector<std::string> english = {
+      "Usage:", "Keys:", "Environment:", "Files:", "Ctrl+",      "default",
+      " and ",  " or ",  " the ",        " for ",  "Report bugs"};
+  for (const char* program : {"randtest", "parksim"}) {
+    std::map<std::string, std::string> help;
+    for (const char* language : {"de", "en"}) {
+      RunOptions o;
+      o.keysGiven = false;
+      o.snapAtExit = false;
+      o.args = {std::string("--lang=") + language, "--help"};
+      const RunOutcome run = RunHeadless(program, o);
+      EXPECT_EQ(run.exitCode, 0) << program << " " << language;
+      help[language] = run.out;
+    }
+    for (const auto& [language, leaked] : {std::pair{"de", english}, std::pair{"en", german}})
+      for (const std::string& word : leaked)
+        EXPECT_EQ(help[language].find(word), std::string::npos)
+            << program << " --lang=" << language << " --help has \"" << word << "\"\n"
+            << help[language];
+    const std::vector<std::string> names = LeftColumns(help["de"]);
+    EXPECT_EQ(names, LeftColumns(help["en"])) << program;
+    for (const char* name :
+         {"--display=window|terminal|headless", "--keys=SCRIPT", "KOLVARIN_PICTURES", "NO_COLOR",
+          "ESCDELAY", "XDG_PICTURES_DIR", "kolvarin-lektion-NNN.txt"})
+      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+          << program << ": " << name;
+  }
+}

@@ -2,7 +2,8 @@
 # The Debian package, made and used as a teacher's machine would: cpack -G DEB,
 # lintian, desktop-file-validate and appstreamcli on what it holds; then
 # apt-get install, every program run from an empty directory (parksim through
-# its menu entry's command), man -w, apt-get remove, and nothing of it left.
+# its menu entry's command), the man pages in English and German found and
+# rendered by man, apt-get remove, and nothing of it left.
 #
 # Installs into /usr, so it needs root (exit 77, skipped, otherwise) and a
 # machine where kolvarin is not installed already. The package is removed
@@ -101,11 +102,21 @@ metainfo="$root/usr/share/metainfo/$appstream_id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no $appstream_id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
-for page in randtest parksim; do
-  zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"$page $version\"" ||
-    fail "the man page of $page does not carry version $version"
+# The English pages, and the German ones beside them under the German locale's
+# directory, each with its section headings in its language.
+for man_dir in man1 de/man1; do
+  case $man_dir in
+    man1) name_heading=NAME ;;
+    *) name_heading=BEZEICHNUNG ;;
+  esac
+  for page in randtest parksim; do
+    file="$root/usr/share/man/$man_dir/$page.1.gz"
+    zcat "$file" | grep -q "^\.TH .*\"$page $version\"" ||
+      fail "the man page $man_dir/$page does not carry version $version"
+    zcat "$file" | grep -qx "\.SH $name_heading" || fail "$man_dir/$page.1.gz has no section $name_heading"
+  done
+  [ "$(readlink "$root/usr/share/man/$man_dir/randmono.1.gz")" = randtest.1.gz ] || fail "$man_dir/randmono.1.gz"
 done
-[ "$(readlink "$root/usr/share/man/man1/randmono.1.gz")" = randtest.1.gz ] || fail "randmono.1.gz"
 changelog_version="$(zcat "$root/usr/share/doc/kolvarin/changelog.gz" | sed -n '1s/^kolvarin (\([^)]*\)).*/\1/p')"
 [ "$changelog_version" = "$version" ] || fail "the changelog's top entry is $changelog_version, not $version"
 head -1 "$root/usr/share/doc/kolvarin/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -167,8 +178,9 @@ exec_line="${exec_line% %f}"
 read -r -a menu_command <<<"$exec_line"
 example=/usr/share/kolvarin/ka_lunt.dat
 
-# A documents folder of the user's configuration.
-mkdir -p "$home/.config"
+# A documents folder of the user's configuration, made as xdg-user-dirs-update
+# makes it.
+mkdir -p "$home/.config" "$home/Dokumente"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/.config/user-dirs.dirs"
 (cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
    >"$work/list.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim"; }
@@ -189,6 +201,16 @@ rm -rf "$home/.config"
 (cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
    >"$work/list2.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim without documents folder"; }
 cmp -s "$home/Parkplatz/ka_lunt.dat" "$example" || fail "no example in ~/Parkplatz"
+# The user edits it; a documents folder without a Parkplatz comes later: the
+# menu's parksim stays with ~/Parkplatz.
+printf '40 40 40 40 40 40 1\r\n' >"$home/Parkplatz/ka_lunt.dat"
+rm -rf "$home/Dokumente/Parkplatz"
+mkdir -p "$home/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/.config/user-dirs.dirs"
+(cd / && "${clean_env[@]}" "${menu_command[@]}" --display=headless --keys=D --printer=- \
+   >"$work/list3.txt" 2>"$work/menu.err") || { cat "$work/menu.err"; fail "the menu's parksim after a documents folder came"; }
+grep -q 'Anzahl=   1 zufr=' "$work/list3.txt" || { cat "$work/list3.txt"; fail "the menu's parksim did not read ~/Parkplatz"; }
+[ ! -e "$home/Dokumente/Parkplatz" ] || fail "a second Parkplatz was made in the documents folder"
 
 step "man pages"
 for page in randtest randmono parksim; do
@@ -196,6 +218,24 @@ for page in randtest randmono parksim; do
   echo "$page: $found"
 done
 [ "$(man -w randtest)" = /usr/share/man/man1/randtest.1.gz ] || fail "man -w randtest"
+# man takes the German page in a German locale, the English one otherwise.
+[ "$(LC_ALL=C.UTF-8 man -L de -w randtest)" = /usr/share/man/de/man1/randtest.1.gz ] ||
+  fail "man -L de -w randtest: $(LC_ALL=C.UTF-8 man -L de -w randtest 2>&1)"
+[ "$(LC_ALL=C.UTF-8 man -L en -w parksim)" = /usr/share/man/man1/parksim.1.gz ] || fail "man -L en -w parksim"
+# Both render without a complaint of the formatter, in their language.
+for file in /usr/share/man/man1/randtest.1.gz /usr/share/man/man1/parksim.1.gz \
+  /usr/share/man/de/man1/randtest.1.gz /usr/share/man/de/man1/parksim.1.gz; do
+  rendered="$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$file" 2>"$work/man.err")" ||
+    fail "man -l $file"
+  [ ! -s "$work/man.err" ] || fail "man -l $file: $(cat "$work/man.err")"
+  case $file in
+    */de/*) words=(BEZEICHNUNG UMGEBUNGSVARIABLEN TASTENSKRIPTE Bilderordner) ;;
+    *) words=(NAME ENVIRONMENT "KEY SCRIPTS" "pictures folder") ;;
+  esac
+  for word in "${words[@]}"; do
+    grep -q "$word" <<<"$rendered" || fail "man -l $file does not show $word"
+  done
+done
 
 step "removing"
 apt_get remove -y -qq kolvarin </dev/null >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -533,11 +534,14 @@ TEST(Parksim, HelpNamesThePrinterOption) {
   RunOptions o;
   o.keysGiven = false;
   o.snapAtExit = false;
-  o.args = {"--help"};
-  const RunOutcome r = RunParksim(o);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.out.find("--printer=PATH"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("- for stdout"), std::string::npos) << r.out;
+  for (const auto& [language, dash] :
+       {std::pair{"--lang=de", "- für stdout"}, std::pair{"--lang=en", "- for stdout"}}) {
+    o.args = {language, "--help"};
+    const RunOutcome r = RunParksim(o);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--printer=PATH"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(dash), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

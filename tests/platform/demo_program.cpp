@@ -82,9 +82,14 @@ void DemoMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(
-      argc, argv,
-      ProgramInfo{
-          "kolvarin_demo", "Kolvarin demo", "the platform's test program", {}, "t{snap}", ""},
-      DemoMain);
+  return RunProgram(argc, argv,
+                    ProgramInfo{"kolvarin_demo",
+                                "Kolvarin demo",
+                                "the platform's test program",
+                                {},
+                                "t{snap}",
+                                "",
+                                "standard",
+                                {}},
+                    DemoMain);
 }

@@ -1,6 +1,7 @@
 // The platform seen from outside: a small program run headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,20 +111,47 @@ TEST(Program, OptionsAreChecked) {
   }
   o.keysGiven = false;
   o.snapAtExit = false;
-  for (const char* option : {"--help", "-h"}) {
-    o.args = {option};
-    const RunOutcome help = RunHeadless("kolvarin_demo", o);
-    EXPECT_EQ(help.exitCode, 0) << option;
-    // The form help2man reads: a usage line first, the options, where to
-    // report bugs last.
-    EXPECT_EQ(help.out.rfind("Usage: kolvarin_demo [OPTION]...\n", 0), 0u) << help.out;
-    for (const char* line : {"\n  --keys=SCRIPT ", "\n  --snap-dir=DIR ", "\n  -h, --help ",
-                             "\n  -V, --version ", "\nReport bugs to: "})
-      EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
-    // The window's own keys are described.
-    for (const char* key : {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window"})
-      EXPECT_NE(help.out.find(key), std::string::npos) << key;
-    EXPECT_TRUE(help.err.empty());
+  // German without a language set, English on request: the options' names
+  // the same in both.
+  struct HelpCase {
+    std::vector<std::string> language;
+    std::string usage, bugs;
+    std::vector<std::string> keys;
+  };
+  const HelpCase helpCases[] = {
+      {{},
+       "Aufruf: kolvarin_demo [OPTION]...\n",
+       "\nFehler melden an: ",
+       {"F11", "Alt+Enter", "Strg+F5", "Strg+C", "Fenster schließen", "Strg+Z"}},
+      {{"--lang=en"},
+       "Usage: kolvarin_demo [OPTION]...\n",
+       "\nReport bugs to: ",
+       {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window", "Ctrl+Z"}},
+  };
+  for (const HelpCase& c : helpCases) {
+    for (const char* option : {"--help", "-h"}) {
+      o.args = c.language;
+      o.args.push_back(option);
+      const RunOutcome help = RunHeadless("kolvarin_demo", o);
+      EXPECT_EQ(help.exitCode, 0) << option;
+      // The form help2man reads: a usage line first, the options, where to
+      // report bugs last.
+      EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << help.out;
+      for (const std::string& line :
+           {std::string("\n  --keys=SCRIPT "), std::string("\n  --snap-dir=DIR "),
+            std::string("\n  -h, --help "), std::string("\n  -V, --version "), c.bugs})
+        EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
+      // The keys of the window and the terminal are described.
+      for (const std::string& key : c.keys) EXPECT_NE(help.out.find(key), std::string::npos) << key;
+      // Lines of a terminal's width.
+      std::istringstream lines(help.out);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(
+            std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; }),
+            80)
+            << line;
+      EXPECT_TRUE(help.err.empty());
+    }
   }
   for (const char* option : {"--version", "-V"}) {
     o.args = {option};
@@ -240,4 +268,49 @@ TEST(Program, NoDisplayServerIsReportedClearly) {
                           "/kolvarin_demo >/dev/null 2>" + MakeTempDir() + "/err";
   const int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(Program, SnapshotsAreNumberedOnAfterTheHighestInTheDirectory) {
+  // Two snapshots ({snap} and the one at the end) into a directory that holds
+  // these files already: the first new number and the files left as they were.
+  struct Case {
+    const char* what;
+    std::vector<std::string> existing;
+    int first;
+  };
+  const Case cases[] = {
+      {"an empty directory", {}, 1},
+      {"an earlier run's pair", {"snap-001.txt", "snap-001.png"}, 2},
+      {"a picture alone, the text removed", {"snap-007.png"}, 8},
+      {"a text alone, beyond 999", {"snap-1234.txt", "snap-002.png"}, 1235},
+      {"other files only",
+       {"snap-abc.txt", "snap-.png", "snap-009.csv", "snap-010.txt~", "notes.txt", "snap-0x9.txt"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir();
+    for (const std::string& name : c.existing)
+      std::ofstream(dir + "/" + name, std::ios::binary) << "old " << name;
+    RunOptions o;
+    o.keys = "t{snap}{Esc}";
+    o.args = {"--snap-dir=" + dir};
+    const RunOutcome r = RunHeadless("kolvarin_demo", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const int n : {c.first, c.first + 1}) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/snap-%03d", n);
+      EXPECT_TRUE(std::filesystem::exists(dir + name + ".txt")) << name;
+      EXPECT_TRUE(std::filesystem::exists(dir + name + ".png")) << name;
+    }
+    for (const std::string& name : c.existing) {
+      std::ifstream in(dir + "/" + name, std::ios::binary);
+      std::stringstream content;
+      content << in.rdbuf();
+      EXPECT_EQ(content.str(), "old " + name) << name << " was overwritten";
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, c.existing.size() + 4) << "more than the two new snapshots";
+  }
 }

@@ -173,7 +173,10 @@ RunOutcome RunHeadless(const std::string& program, const RunOptions& options) {
   outcome.workDir = options.workDir.empty() ? MakeTempDir() : options.workDir;
   for (const auto& [name, content] : options.files)
     std::ofstream(outcome.workDir + "/" + name, std::ios::binary) << content;
+  // The snapshots are numbered on after those of an earlier run in the same
+  // directory: each run gets an empty one, so that its first is snap-001.
   const std::string snapDir = outcome.workDir + "/snaps";
+  fs::remove_all(snapDir);
   fs::create_directories(snapDir);
 
   std::vector<std::string> args{BinDir() + "/" + program, "--display=headless",
