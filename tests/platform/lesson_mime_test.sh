@@ -12,6 +12,8 @@
 set -uo pipefail
 bin=${KOLVARIN_BIN_DIR:?}
 source_dir=${KOLVARIN_SOURCE_DIR:?}
+# The desktop entries as the build writes them (their translations merged in).
+desktop_dir=${1:?usage: lesson_mime_test.sh DESKTOP_DIR}
 for tool in update-mime-database update-desktop-database gio; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
@@ -33,9 +35,8 @@ data=$work/data
 mkdir -p "$data/mime/packages" "$data/applications"
 cp "$source_dir/packaging/mime/kolvarin-lesson.xml" "$data/mime/packages/"
 update-mime-database "$data/mime" >/dev/null 2>&1 || { fail "update-mime-database refused the description"; }
-cp "$source_dir/packaging/desktop/randtest.desktop" "$source_dir/packaging/desktop/randmono.desktop" \
-  "$data/applications/"
-sed 's|@KOLVARIN_PARKSIM_START@|parksim-start|' "$source_dir/packaging/desktop/parksim.desktop.in" \
+cp "$desktop_dir/randtest.desktop" "$desktop_dir/randmono.desktop" "$data/applications/"
+sed 's|@KOLVARIN_PARKSIM_START@|parksim-start|' "$desktop_dir/parksim.desktop.in" \
   >"$data/applications/parksim.desktop"
 # The index of the entries' types, as the package's trigger makes it.
 update-desktop-database "$data/applications" || fail "update-desktop-database refused the entries"
