@@ -41,6 +41,7 @@ void ParkMain() {
   DemandTable table;
   int16_t n = 0;
   ReadDemandFile(table, n);
+  PublishRecordsRead(n);
 
   // The keys are the first letters of their words, D and S in German.
   const std::string printerWord = TrCtx("key word", "Drucker");

@@ -15,6 +15,7 @@
 #include "platform/browser_keys.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/data_tables.h"
 #include "platform/display_constants.h"
 #include "platform/frame_scaling.h"
 #include "platform/lesson.h"
@@ -87,6 +88,19 @@ EMSCRIPTEN_KEEPALIVE void kolvarin_browser_take_snapshot() {
   const Picture picture = RenderFrame(CurrentFrame());
   kolvarin_browser_current_snapshot(text.data(), static_cast<int>(text.size()),
                                     picture.indexes.data(), picture.width, picture.height);
+}
+
+// The current screen as a snapshot's text holds it, without the picture: the
+// page keeps it as text for assistive technology. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kolvarin_browser_screen_text() {
+  static std::string text;
+  text = SnapshotText();
+  return text.c_str();
+}
+
+// How many records the program read from its input file, -1 until it says.
+EMSCRIPTEN_KEEPALIVE int kolvarin_browser_records_read() {
+  return RecordsRead();
 }
 
 // Whether a lesson is being replayed to the viewer. The replay ends at the

@@ -14,8 +14,12 @@
 //                             same as text, a byte-order mark kept), columns, rows }
 //   tablesWithdrawn()         the current screen's tables are gone (the screen was left)
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
+//   cursor(c, blinking)       the text cursor in frame pixels { x, y, w, h, colour, frameWidth,
+//                             frameHeight, blinkMs, moved }, or null when there is none; the page
+//                             shows it over the canvas and blinks it itself
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
 // mods), Module.kolvarinFit(width, height), Module.kolvarinPicture(),
+// Module.kolvarinScreenText(), Module.kolvarinRecordsRead(),
 // Module.kolvarinClose() and Module.kolvarinAbandon().
 //
 // The canvas holds the frame scaled by the platform's whole-number pre-scale;
@@ -45,6 +49,8 @@ mergeInto(LibraryManager.library, {
     finished: false,   // the program has ended: the module is asked nothing more
     lastLesson: '',
     lastSnapshot: null,
+    lastScreenText: null,
+    lastRecordsRead: -1,
 
     page: function() {
       return Module['kolvarinPage'] || {};
@@ -93,6 +99,31 @@ mergeInto(LibraryManager.library, {
         }
         return K.lastSnapshot;
       };
+      // The current screen as a snapshot's text holds it (the picture left
+      // out), and how many records the program read from its input file (-1
+      // until it says); after the end the last answers stay.
+      Module['kolvarinScreenText'] = function() {
+        var K = KolvarinDisplay;
+        if (!K.finished) {
+          try {
+            K.lastScreenText = UTF8ToString(Module['_kolvarin_browser_screen_text']());
+          } catch (e) {
+            K.finished = true;
+          }
+        }
+        return K.lastScreenText;
+      };
+      Module['kolvarinRecordsRead'] = function() {
+        var K = KolvarinDisplay;
+        if (!K.finished) {
+          try {
+            K.lastRecordsRead = Module['_kolvarin_browser_records_read']();
+          } catch (e) {
+            K.finished = true;
+          }
+        }
+        return K.lastRecordsRead;
+      };
       Module['kolvarinReplaying'] = function() {
         var K = KolvarinDisplay;
         if (K.finished) return false;
@@ -109,7 +140,7 @@ mergeInto(LibraryManager.library, {
       };
       Module['kolvarinAbandon'] = function() {
         KolvarinDisplay.abandoned = true;
-        KolvarinDisplay.stopBlinking();
+        KolvarinDisplay.hook('cursor', null, false);
         KolvarinDisplay.wake = null;
         clearTimeout(KolvarinDisplay.timer);
         Module['kolvarinPage'] = null;
@@ -171,45 +202,21 @@ mergeInto(LibraryManager.library, {
     },
 
     // The VGA cursor blinks at about 2 Hz: on a quarter of a second, off a
-    // quarter. A timer of the page's own: the blink never wakes the program.
+    // quarter. The page shows it as an element over the canvas that the
+    // browser's compositor blinks: neither the blink nor a waiting program
+    // paints the canvas again.
     cursor: null,
-    cursorOn: false,
-    blinkTimer: 0,
-    showCursor: function(cursor) {
+    showCursor: function(cursor, blinking) {
       var K = KolvarinDisplay;
       var old = K.cursor;
-      var moved = !old || !cursor || old.x !== cursor.x || old.y !== cursor.y;
+      if (cursor) {
+        cursor.moved = !old || old.x !== cursor.x || old.y !== cursor.y;
+        cursor.blinkMs = K.blinkMs;
+        cursor.frameWidth = K.image.width;
+        cursor.frameHeight = K.image.height;
+      }
       K.cursor = cursor;
-      if (!cursor) {
-        clearInterval(K.blinkTimer);
-        K.blinkTimer = 0;
-        return;
-      }
-      // A cursor that moved shows at once, so that typing is seen without
-      // waiting for the next blink.
-      if (moved || !K.blinkTimer) {
-        clearInterval(K.blinkTimer);
-        K.blinkTimer = setInterval(K.blink, K.blinkMs);
-        K.cursorOn = true;
-      }
-      if (K.cursorOn) K.drawCursor(true);
-    },
-    blink: function() {
-      var K = KolvarinDisplay;
-      K.cursorOn = !K.cursorOn;
-      K.drawCursor(K.cursorOn);
-    },
-    // The cursor in frame pixels, drawn on the canvas at its pre-scale.
-    drawCursor: function(on) {
-      var K = KolvarinDisplay, c = K.cursor;
-      if (!c || !K.context || !K.fit) return;
-      var sx = K.fit.preScaleX, sy = K.fit.preScaleY;
-      if (on) {
-        K.context.fillStyle = c.colour;
-        K.context.fillRect(c.x * sx, c.y * sy, c.w * sx, c.h * sy);
-      } else {
-        K.context.drawImage(K.frameCanvas, c.x, c.y, c.w, c.h, c.x * sx, c.y * sy, c.w * sx, c.h * sy);
-      }
+      K.hook('cursor', cursor, blinking);
     },
 
     // The platform's fit of the frame into the page's area; the canvas is
@@ -217,7 +224,7 @@ mergeInto(LibraryManager.library, {
     refit: function() {
       var K = KolvarinDisplay;
       K.computeFit();
-      K.paint(true);
+      K.paint();
       return K.fit;
     },
     computeFit: function() {
@@ -233,9 +240,8 @@ mergeInto(LibraryManager.library, {
         // The module is gone (aborted): the last fit stays.
       }
     },
-    // The frame on the canvas, each pixel a block of the pre-scale, and (with
-    // withCursor) the cursor over it where it is on.
-    paint: function(withCursor) {
+    // The frame on the canvas, each pixel a block of the pre-scale.
+    paint: function() {
       var K = KolvarinDisplay;
       var canvas = K.page().canvas;
       if (!canvas || !K.image) return;
@@ -248,7 +254,6 @@ mergeInto(LibraryManager.library, {
       }
       K.context.imageSmoothingEnabled = false;
       K.context.drawImage(K.frameCanvas, 0, 0, width, height);
-      if (withCursor && K.cursor && K.cursorOn) K.drawCursor(true);
     },
 
     // The saved picture: the frame's rows as the platform maps them to 4:3.
@@ -264,8 +269,8 @@ mergeInto(LibraryManager.library, {
       return picture;
     },
     stopBlinking: function() {
-      clearInterval(KolvarinDisplay.blinkTimer);
-      KolvarinDisplay.blinkTimer = 0;
+      var K = KolvarinDisplay;
+      if (K.cursor) K.hook('cursor', K.cursor, false);
     },
 
     // A little-endian RGBA word for each of the 16 colours.
@@ -309,8 +314,8 @@ mergeInto(LibraryManager.library, {
     K.savedRows = HEAP32.slice(savedRows >> 2, (savedRows >> 2) + savedHeight);
 
     // The cursor: a block over its scan lines in the colour of its cell,
-    // drawn over the picture and blinking; the picture itself stays as the
-    // frame is (for "Bild speichern").
+    // shown by the page over the picture and blinking; the picture itself
+    // stays as the frame is (for "Bild speichern").
     var cursor = null;
     if (cursorFirstLine >= 0) {
       var c = colours[cursorColour & 15];
@@ -321,8 +326,8 @@ mergeInto(LibraryManager.library, {
       };
     }
     if (resized) K.computeFit();
-    K.paint(false);
-    K.showCursor(cursor);
+    K.paint();
+    K.showCursor(cursor, true);
     K.hook('frame', width, height);
   },
 
@@ -459,6 +464,8 @@ mergeInto(LibraryManager.library, {
     var K = KolvarinDisplay;
     Module['kolvarinLesson']();
     Module['kolvarinSnapshot']();
+    Module['kolvarinScreenText']();
+    Module['kolvarinRecordsRead']();
     K.finished = true;
     // The last screen stays, its cursor too, but nothing blinks any more.
     KolvarinDisplay.stopBlinking();

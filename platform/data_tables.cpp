@@ -30,6 +30,14 @@ void PublishTable(std::string_view name, std::span<const std::string_view> colum
     m.currentTables.push_back(std::move(table));
 }
 
+void PublishRecordsRead(int count) {
+  M().recordsRead = count;
+}
+
+int RecordsRead() {
+  return M().recordsRead;
+}
+
 void WithdrawTables() {
   Machine& m = M();
   if (m.currentTables.empty()) return;

@@ -22,6 +22,12 @@ void PublishTable(const TableHeading<N>& heading, std::vector<TableRow> rows,
   PublishTable(heading.name, heading.columns, std::move(rows), std::move(plainText));
 }
 
+// How many records the program read from its input file (parksim's users
+// from the demand file): for a display that says so beside the screen (the
+// browser page); nothing of the screen changes.
+void PublishRecordsRead(int count);
+int RecordsRead();  // -1 until a program publishes it
+
 // The screen that published its tables has been left: they are no longer
 // the current screen's (the files written stay).
 void WithdrawTables();

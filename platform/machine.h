@@ -97,8 +97,9 @@ struct Machine {
 
   // Published tables: the current screen's, and --data-dir's files.
   std::vector<DataTable> currentTables;
-  std::string dataDir;  // empty: no files
-  int dataCount = -1;   // the last data-NNN written; -1: the directory not yet looked at
+  std::string dataDir;   // empty: no files
+  int dataCount = -1;    // the last data-NNN written; -1: the directory not yet looked at
+  int recordsRead = -1;  // the records of the program's input file; -1: not said
 
   // The language of every text (--lang or the environment) and why.
   std::string language = "de";
@@ -111,4 +112,3 @@ struct Machine {
 Machine& M();
 // A fresh machine (the display closed), as at the start of a program.
 void ResetMachine();
-

@@ -19,7 +19,7 @@ foreach(entry IN LISTS titles)
   file(COPY ${BIN_DIR}/${PROGRAM}.js DESTINATION ${SITE_DIR})
   file(COPY ${SOURCE_DIR}/packaging/icons/kolvarin-${PROGRAM}.svg DESTINATION ${SITE_DIR}/icons)
 endforeach()
-file(COPY ${web}/index.html ${web}/program.js ${web}/texts.js ${web}/kolvarin.css ${web}/manifest.webmanifest
+file(COPY ${web}/index.html ${web}/lehrkraefte.html ${web}/program.js ${web}/texts.js ${web}/kolvarin.css ${web}/manifest.webmanifest
   DESTINATION ${SITE_DIR})
 
 # The launch page's pictures: the README's, and the monochrome edition's menu
@@ -39,15 +39,33 @@ endif()
 file(COPY_FILE ${work}/snap-001.png ${SITE_DIR}/images/randmono-menu.png)
 file(REMOVE_RECURSE ${work})
 
-# What the service worker keeps for offline use, and its cache's name.
+# What the service worker keeps for offline use, and its cache's name: the
+# launch pages and what they show at once, and each program's page and module
+# by themselves (kept when the program is first opened).
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(SORT files)
 set(digests "")
-set(FILE_LIST "  './',\n")
+set(SHELL_LIST "  './',\n")
+set(program_files program.js)
+foreach(entry IN LISTS titles)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 PROGRAM)
+  list(APPEND program_files ${PROGRAM}.html ${PROGRAM}.js)
+endforeach()
 foreach(file IN LISTS files)
   file(SHA256 ${SITE_DIR}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
-  string(APPEND FILE_LIST "  './${file}',\n")
+  list(FIND program_files ${file} at)
+  if(at EQUAL -1)
+    string(APPEND SHELL_LIST "  './${file}',\n")
+  endif()
+endforeach()
+set(PROGRAM_LISTS "")
+foreach(entry IN LISTS titles)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 PROGRAM)
+  string(APPEND PROGRAM_LISTS
+    "  ${PROGRAM}: ['./${PROGRAM}.html', './${PROGRAM}.js', './program.js'],\n")
 endforeach()
 string(SHA256 all "${digests}")
 string(SUBSTRING ${all} 0 16 short)

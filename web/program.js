@@ -134,8 +134,10 @@
         lastFrame = width + 'x' + height;
         fit();
       }
+      screenTextSoon();
       if (!state.ready) {
         state.ready = true;
+        showRecordsRead();
         if (window.performance && performance.mark) performance.mark('kolvarin-first-frame');
       }
     },
@@ -169,6 +171,7 @@
       tables = [];
       showTables();
     },
+    cursor: showCursor,
     fullScreen: toggleFullScreen,
     savePicture: savePicture,
     ended: ended,
@@ -195,7 +198,9 @@
     setStatus('');
     const startFiles = Object.assign({}, files);
     if (replayGiven) startFiles['lektion.txt'] = lesson;
-    document.body.focus();
+    resetScreenText();
+    showDemandLine('');
+    focusScreen();
     const options = {
       kolvarinPage: page,
       print: (line) => console.log(line),
@@ -207,6 +212,7 @@
         state.exitCode = code;
         // A lesson the program refuses runs nothing: its reason on the page.
         if (replayGiven && code === 64) notice(t('badLesson') + '\n' + state.stderr.trim());
+        showDemandFault();
         ended();
       },
       onAbort: (what) => {
@@ -240,13 +246,16 @@
   function sendKey(key, code, modifiers) {
     if (module && module.kolvarinKey) module.kolvarinKey(key, code, modifiers);
   }
-  // Whether a key goes to the program: not while a control of the bar has
-  // the focus (Enter there presses the button).
+  // Whether a key goes to the program: while the screen has the focus (or
+  // nothing, or the field for the device's keyboard), not while a control of
+  // the page has it (Enter there presses the button).
   function programHasFocus(event) {
     const target = event.target;
-    return !(target instanceof HTMLElement && target.closest('#bar'));
+    if (!(target instanceof HTMLElement) || target === typing) return true;
+    return !target.closest('#bar, #below-screen, #data-panel, #share-box, #notice, #touch-keys');
   }
   document.addEventListener('keydown', (event) => {
+    if (programHasFocus(event) && moveFocus(event)) return;
     if (!programHasFocus(event) || browserKeeps(event)) return;
     // A device keyboard that composes text says only "Unidentified" here; its
     // text comes as input below.
@@ -318,7 +327,7 @@
   function button(id, action) {
     $(id).addEventListener('click', (event) => {
       action(event);
-      event.currentTarget.blur();  // the keys go to the program again
+      focusScreen();  // the keys go to the program again
     });
   }
   button('full-screen', toggleFullScreen);
@@ -439,7 +448,8 @@
   button('skip-to-end', () => sendKey('End', 'End', 0));
 
   // A chosen file: a lesson is replayed on every page; parksim also reads
-  // ka_lunt.dat at its start, and another such file replaces the example.
+  // ka_lunt.dat at its start, and another such file replaces the example
+  // (for every new start, until the example is chosen again).
   const input = $('file-input');
   button('choose-file', () => input.click());
   input.addEventListener('change', () => {
@@ -468,6 +478,7 @@
     $('language').value = language;
     if (program === 'parksim' && !files['ka_lunt.dat']) $('file-name').textContent = t('exampleFile');
     showTables();
+    resetScreenText();
   }
   $('language').addEventListener('change', (event) => {
     const chosen = event.target.value;
@@ -486,8 +497,169 @@
     }, 1000);
   });
 
+  // --- Focus: the screen takes the keys, Shift+Tab leads out ---
+  // Tab is a key of the PC's keyboard that the programs read as any other
+  // (the title and parksim's menu go on at it), so it stays the program's;
+  // Shift+Tab, which no program reads, leads from the screen to the bar's
+  // last control. From the bar's last control the browser's own Tab comes
+  // back to the screen, the next in the page's order.
+  function focusScreen() {
+    screen.focus({ preventScroll: true });
+  }
+  function moveFocus(event) {
+    if (event.key !== 'Tab' || !event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return false;
+    event.preventDefault();
+    const bar = Array.from(document.querySelectorAll('#bar a[href], #bar button, #bar select'))
+      .filter((element) => element.getClientRects().length > 0 && !element.disabled);
+    if (bar.length) bar[bar.length - 1].focus();
+    return true;
+  }
+
+  // --- The screen as text, for assistive technology ---
+  // The text screen's rows (frame and block characters left out), or on a
+  // graphics screen a line that says which picture it is and its texts in
+  // reading order. Kept in the page and refreshed a moment after the screen
+  // changed; only the rows that changed are announced, politely.
+  let screenTextTimer = 0;
+  let readRows = [];
+  function screenTextSoon() {
+    if (!screenTextTimer) screenTextTimer = setTimeout(updateScreenText, 150);
+  }
+  function resetScreenText() {
+    clearTimeout(screenTextTimer);
+    screenTextTimer = 0;
+    readRows = [];
+    $('screen-text').replaceChildren();
+    $('screen-news').replaceChildren();
+    $('canvas').setAttribute('aria-label', t('screenLabel'));
+  }
+  const readable = (line) => line.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
+  // The rows of a snapshot's text as they are read: { rows, picture }.
+  function readScreen(text) {
+    const lines = text.split('\n');
+    if (lines[0] === 'mode text') {
+      return { rows: lines.slice(3, 28).map(readable), picture: null };
+    }
+    // Each text once (a chart drawn again logs its texts again), the plot's
+    // marks left out.
+    const drawn = new Map();
+    for (const line of lines) {
+      const match = /^text (-?\d+) (-?\d+) .*? "((?:[^"\\]|\\.)*)"$/.exec(line);
+      const said = match && readable(match[3].replace(/\\(.)/g, '$1'));
+      if (said && said !== '*') drawn.set(match[1] + ' ' + match[2] + ' ' + said, { x: +match[1], y: +match[2], said });
+    }
+    // Reading order: top to bottom, left to right, a line's texts in one
+    // row; a hot letter drawn apart from the rest of its word joins it.
+    const texts = [];
+    let lastY = null;
+    for (const d of [...drawn.values()].sort((a, b) => a.y - b.y || a.x - b.x)) {
+      if (d.y !== lastY) texts.push(d.said);
+      else texts[texts.length - 1] += (/(^| )\p{Lu}$/u.test(texts[texts.length - 1]) ? '' : ' ') + d.said;
+      lastY = d.y;
+    }
+    const picture = describePicture(texts);
+    return { rows: [picture, ...texts], picture };
+  }
+  // Which picture a graphics screen shows, told by the texts drawn on it.
+  function describePicture(texts) {
+    const has = (pattern) => texts.some((row) => pattern.test(row));
+    let kind = 'pictureOther';
+    // Only the title's opening lines come without any text.
+    // (A row holds every text of its line.)
+    if (!texts.length) kind = 'pictureLines';
+    else if (has(/(^| )KOLVARIN( |$)/)) kind = 'pictureTitle';
+    else if (has(/RUNS n =/)) kind = 'pictureRuns';
+    else if (has(/Durchschnittliche Anzahl der RUNS|Average number of RUNS/)) kind = 'pictureLaw';
+    else if (has(/(^| )(geworfen|thrown)( |$)/)) kind = 'picturePoker';
+    else if (has(/(^| )(Woche:|Week:)( |$)/)) kind = 'pictureYear';
+    return t(kind);
+  }
+  function updateScreenText() {
+    screenTextTimer = 0;
+    const text = module && module.kolvarinScreenText ? module.kolvarinScreenText() : null;
+    if (text === null) return;
+    const { rows, picture } = readScreen(text);
+    const rowElements = (list) => list.filter((row) => row).map((row) => {
+      const element = document.createElement('p');
+      element.textContent = row;
+      return element;
+    });
+    const changed = rows.filter((row, i) => row !== readRows[i]);
+    readRows = rows;
+    $('screen-text').replaceChildren(...rowElements(rows));
+    $('canvas').setAttribute('aria-label', picture ? picture : t('screenLabel'));
+    if (changed.some((row) => row)) $('screen-news').replaceChildren(...rowElements(changed));
+    showRecordsRead();
+  }
+
+  // --- The cursor: an element over the canvas, blinked by the compositor ---
+  function showCursor(cursor, blinking) {
+    const element = $('cursor');
+    if (!cursor) {
+      element.hidden = true;
+      return;
+    }
+    const style = element.style;
+    style.left = (100 * cursor.x) / cursor.frameWidth + '%';
+    style.top = (100 * cursor.y) / cursor.frameHeight + '%';
+    style.width = (100 * cursor.w) / cursor.frameWidth + '%';
+    style.height = (100 * cursor.h) / cursor.frameHeight + '%';
+    style.backgroundColor = cursor.colour;
+    style.animationDuration = 2 * cursor.blinkMs + 'ms';
+    element.hidden = false;
+    element.classList.toggle('blinking', blinking);
+    // A cursor that moved shows at once, so that typing is seen without
+    // waiting for the next blink.
+    if (blinking && cursor.moved && element.getAnimations) {
+      for (const animation of element.getAnimations()) animation.currentTime = 0;
+    }
+  }
+
+  // --- parksim's demand file: its fault and its users on the page ---
+  function demandFileName() {
+    return files['ka_lunt.dat'] ? $('file-name').textContent : 'ka_lunt.dat';
+  }
+  function showDemandLine(text) {
+    $('example-file').hidden = !files['ka_lunt.dat'];
+    if ($('demand-text').textContent === text && $('demand-line').hidden === !text) return;
+    $('demand-text').textContent = text;
+    $('demand-line').hidden = !text;
+    $('example-file').hidden = !files['ka_lunt.dat'];
+    fit();
+  }
+  // The program says what is wrong with the file on standard error, naming
+  // it as it reads it (ka_lunt.dat in its directory): the page names the
+  // file chosen.
+  function showDemandFault() {
+    if (program !== 'parksim' || !state.exitCode) return;
+    const line = state.stderr.split('\n').find((l) => l.startsWith('ka_lunt.dat'));
+    if (!line) return;
+    const detail = demandFileName() + line.slice('ka_lunt.dat'.length).replace(/ \(in [^)]*\)$/, '');
+    showDemandLine(t('demandFault').replace('%s', detail));
+  }
+  function showRecordsRead() {
+    if (program !== 'parksim' || !module || !module.kolvarinRecordsRead) return;
+    const count = module.kolvarinRecordsRead();
+    if (count < 0) return;
+    showDemandLine(t(count === 1 ? 'userRead' : 'usersRead').replace('%s', demandFileName())
+      .replace('%n', String(count)));
+  }
+  if (program === 'parksim') {
+    button('example-file', () => {
+      files = {};
+      $('file-name').textContent = t('exampleFile');
+      notice('');
+      start(false);
+    });
+  }
+
+  // --- Offline: the service worker keeps this program once it is opened ---
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => registration.active &&
+        registration.active.postMessage({ keep: program }))
+      .catch(() => {});
   }
 
   showLanguage();

@@ -23,6 +23,21 @@ window.KolvarinTexts = (function () {
       badLesson: 'Die Lektion ist fehlerhaft; es läuft nichts.',
       notALesson: '%s ist keine Lektion.',
       restarting: 'Das Programm startet jetzt neu, auf Englisch.',
+      screenLabel: 'Bildschirm des Programms (sein Text steht darunter)',
+      pictureLines: 'Grafik: der Titel von Kolvarin zeichnet bunte Linien; eine Taste beendet sie.',
+      pictureTitle: 'Grafik: das Titelbild von Kolvarin.',
+      pictureRuns: 'Grafik: Histogramm der absoluten Häufigkeiten der Runs in vielen Versuchen.',
+      pictureLaw: 'Grafik: Gesetz der großen Zahlen, die durchschnittliche Anzahl der Runs über n Versuche.',
+      picturePoker: 'Grafik: Balkendiagramm des Pokertests, geworfene und theoretische Häufigkeiten der Klassen.',
+      pictureYear: 'Grafik: die belegten Plätze des Parkplatzes an den Wochentagen, Woche für Woche durch das Jahr.',
+      pictureOther: 'Grafik.',
+      demandFault: 'Die Bedarfsdatei ist fehlerhaft: %s',
+      usersRead: '%s: %n Benutzer gelesen.',
+      userRead: '%s: 1 Benutzer gelesen.',
+      offlineAll: 'Offline verfügbar machen',
+      offlineBusy: 'Die Programme werden geladen …',
+      offlineDone: 'Alle Programme sind jetzt auch ohne Netz verfügbar.',
+      offlineFailed: 'Das hat nicht geklappt; ohne Netz gibt es nur die schon geöffneten Programme.',
     },
     en: {
       ended: 'Program ended',
@@ -39,6 +54,21 @@ window.KolvarinTexts = (function () {
       badLesson: 'The lesson is damaged; nothing runs.',
       notALesson: '%s is no lesson.',
       restarting: 'The program restarts now, in German.',
+      screenLabel: 'The program\'s screen (its text follows)',
+      pictureLines: 'Graphics: the title of Kolvarin draws coloured lines; a key ends them.',
+      pictureTitle: 'Graphics: the title picture of Kolvarin.',
+      pictureRuns: 'Graphics: histogram of the absolute frequencies of runs in many experiments.',
+      pictureLaw: 'Graphics: law of large numbers, the average number of runs over n experiments.',
+      picturePoker: 'Graphics: bar diagram of the poker test, thrown and theoretical frequencies of the classes.',
+      pictureYear: 'Graphics: the car park\'s occupied spaces on the weekdays, week by week through the year.',
+      pictureOther: 'Graphics.',
+      demandFault: 'The demand file is faulty: %s',
+      usersRead: '%s: %n users read.',
+      userRead: '%s: 1 user read.',
+      offlineAll: 'Make available offline',
+      offlineBusy: 'Loading the programs …',
+      offlineDone: 'All programs are now available without a network too.',
+      offlineFailed: 'That did not work; without a network only the programs opened before are there.',
     },
   };
 
@@ -48,6 +78,15 @@ window.KolvarinTexts = (function () {
     } catch (e) {
       return null;  // storage refused (a private window, file://)
     }
+  }
+
+  // The web app manifest only where the page is served: from file:// the
+  // browser cannot read it and says so in the console.
+  if (location.protocol === 'http:' || location.protocol === 'https:') {
+    const link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.append(link);
   }
 
   return {
@@ -71,7 +110,7 @@ window.KolvarinTexts = (function () {
     },
     // The page's elements in the language: an element with data-en has its
     // German text in the page, its English one in the attribute (likewise
-    // data-en-label for its aria-label).
+    // data-en-label for its aria-label, data-en-alt and data-en-href).
     apply(language) {
       document.documentElement.lang = language;
       for (const element of document.querySelectorAll('[data-en]')) {
@@ -81,6 +120,11 @@ window.KolvarinTexts = (function () {
       for (const element of document.querySelectorAll('[data-en-label]')) {
         if (element.dataset.deLabel === undefined) element.dataset.deLabel = element.getAttribute('aria-label');
         element.setAttribute('aria-label', language === 'en' ? element.dataset.enLabel : element.dataset.deLabel);
+      }
+      // A link for one language (a lesson's keys are the language's).
+      for (const element of document.querySelectorAll('[data-en-href]')) {
+        if (element.dataset.deHref === undefined) element.dataset.deHref = element.getAttribute('href');
+        element.setAttribute('href', language === 'en' ? element.dataset.enHref : element.dataset.deHref);
       }
       for (const element of document.querySelectorAll('[data-en-alt]')) {
         if (element.dataset.deAlt === undefined) element.dataset.deAlt = element.getAttribute('alt');

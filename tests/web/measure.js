@@ -146,7 +146,12 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+// The idle cost is also a test's measure (access_test.js).
+module.exports = { treeTicks, TICKS_PER_SECOND };
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

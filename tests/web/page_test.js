@@ -257,30 +257,42 @@ test('"Bild speichern" and Ctrl+F5 save the screen in 4:3 at the frame\'s width,
   }
 });
 
-test('the text cursor blinks over its cell, in the colour of its cell', async () => {
+test('the text cursor is an element over its cell, in its colour, blinked by the compositor', async () => {
   const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
   await snapshotCount(page, 1);
   const { text } = await page.evaluate(() => kolvarin.snapshots[0]);
   const [, x, y, start, end] = text.match(/^cursor (\d+) (\d+) shape (\d+) (\d+)$/m).map(Number);
-  // The cursor's first line in the cell, sampled for a second: on and off in
-  // turn. The canvas holds the frame at its whole-number scale.
-  const { seen, width } = await page.evaluate(async (col, row, line) => {
-    const context = document.getElementById('canvas').getContext('2d');
-    const { preScaleX, preScaleY } = kolvarin.fit;
-    const states = new Set();
+  const got = await page.evaluate(async () => {
+    const cursor = document.getElementById('cursor');
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const box = cursor.getBoundingClientRect();
+    const opacities = new Set();
     for (let i = 0; i < 20; ++i) {
-      const data = context.getImageData((col - 1) * 9 * preScaleX, ((row - 1) * 16 + line) * preScaleY,
-        9 * preScaleX, 1).data;
-      states.add(Array.from(data).join(','));
+      opacities.add(getComputedStyle(cursor).opacity);
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    return { seen: [...states], width: 9 * preScaleX };
-  }, x, y, start);
+    const animations = cursor.getAnimations().map((a) => ({
+      duration: a.effect.getTiming().duration,
+      properties: [...new Set(a.effect.getKeyframes().flatMap((k) => Object.keys(k)))],
+    }));
+    return { hidden: cursor.hidden, colour: getComputedStyle(cursor).backgroundColor, opacities: [...opacities],
+      animations, left: (box.x - screen.x) / screen.width, top: (box.y - screen.y) / screen.height,
+      width: box.width / screen.width, height: box.height / screen.height };
+  });
   await page.close();
-  assert.ok(end >= start);
-  assert.equal(seen.length, 2, 'the cursor\'s line is seen on and off');
-  // On: a line of the cell's colour (light grey here) across the cell.
-  assert.ok(seen.includes(Array(width).fill('170,170,170,255').join(',')), seen.join(' | '));
+  assert.equal(got.hidden, false);
+  assert.equal(got.colour, 'rgb(170, 170, 170)', 'the cell\'s colour, light grey here');
+  const near = (a, b, what) => assert.ok(Math.abs(a - b) < 0.002, `${what}: ${a} against ${b}`);
+  near(got.left, ((x - 1) * 9) / 720, 'left');
+  near(got.top, ((y - 1) * 16 + start) / 400, 'top');
+  near(got.width, 9 / 720, 'width');
+  near(got.height, (end - start + 1) / 400, 'height');
+  assert.deepEqual(got.opacities.sort(), ['0', '1'], 'seen on and off');
+  // One animation of the opacity alone, on a quarter second and off a quarter.
+  assert.equal(got.animations.length, 1);
+  assert.equal(got.animations[0].duration, 500);
+  assert.deepEqual(got.animations[0].properties.filter((p) => !['offset', 'easing', 'composite', 'computedOffset'].includes(p)),
+    ['opacity']);
 });
 
 test('parksim\'s "D": the list as a print job, in the print dialog and as a download', async () => {
@@ -407,6 +419,10 @@ test('after the first visit the site works offline; it also runs from file://', 
   const page = await context.newPage();
   await page.goto(url);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  // The launch page keeps the programs only when asked.
+  await page.click('#offline-all');
+  await page.waitForFunction(() => /verfügbar/.test(document.getElementById('offline-status').textContent),
+    { timeout: 30000 });
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();
