@@ -1,6 +1,7 @@
 // The display set of the desktop build: a window where a display server is
-// reachable, else the terminal the program runs in, and the headless display
-// for automation.
+// reachable, else the terminal the program runs in (also when DISPLAY names a
+// server that does not answer, as over SSH without X forwarding), and the
+// headless display for automation.
 #include <cstdlib>
 
 #include "platform/display_table.h"
@@ -20,7 +21,8 @@ std::unique_ptr<Display> OpenHeadless(const DisplayRequest&, std::string&) {
 }
 
 constexpr DisplayKind kDisplays[] = {
-    {"window", "a window (the default on a desktop)", DisplayServerSet, OpenWindowDisplay},
+    {"window", "a window (the default on a desktop)", DisplayServerSet, OpenWindowDisplay, false,
+     "terminal"},
     {"terminal", "the text terminal (the default without a desktop)", TerminalReachable,
      OpenTerminalDisplay, true},
     {"headless", "none: keys from --keys, virtual time", nullptr, OpenHeadless},

@@ -448,3 +448,64 @@ TEST(TerminalPty, PicturesInSixelsAndKittysProtocol) {
     }
   }
 }
+
+TEST(TerminalPty, ADisplayWithoutAServerFallsBackToTheTerminal) {
+  // DISPLAY names a server that is not there (SSH without X forwarding):
+  // the terminal instead of the window, and a line that says so once the
+  // terminal is given back.
+  PtyProgram::Options options;
+  options.env["DISPLAY"] = ":99";
+  options.env["XAUTHORITY"] = "/nonexistent";
+  PtyProgram p({Demo()}, options);
+  StartTextDemo(p);
+  p.Type("\x1b");
+  p.ReadUntilQuiet(300);
+  p.Type(" ");
+  int status = 0;
+  ASSERT_TRUE(p.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectRestored(p, "the fallback");
+  EXPECT_TRUE(AfterRestore(p, "cannot open a window")) << p.Output();
+  EXPECT_TRUE(AfterRestore(p, "used --display=terminal instead")) << p.Output();
+
+  // Asked for by name, the window is not replaced.
+  PtyProgram q({Demo(), "--display=window"}, options);
+  ASSERT_TRUE(q.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(q.Output().find(kEnterScreen), std::string::npos);
+}
+
+TEST(TerminalPty, ADisplayWithoutAServerAndNoTerminalSaysHowToGetOne) {
+  // No terminal at all (a command over SSH without -t): standard input,
+  // output and error are pipes and there is no controlling terminal.
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(err[0]);
+    setenv("DISPLAY", ":99", 1);
+    setenv("XAUTHORITY", "/nonexistent", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string demo = Demo();
+    execl(demo.c_str(), demo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<size_t>(n));
+  close(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
+  EXPECT_NE(message.find("--display=terminal"), std::string::npos) << message;
+  EXPECT_NE(message.find("ssh -t"), std::string::npos) << message;
+}
