@@ -243,6 +243,13 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
       "so far into the documents folder, Ctrl+C or Ctrl+Pause breaks the\n"
       "program (exit code 255), and closing the window ends it (255). After the end\n"
       "the last screen stays until a key is pressed.\n");
+  std::printf(
+      "\nIn the terminal: NO_COLOR set to anything shows the screens without colours\n"
+      "(reverse video, bold and underline instead); KOLVARIN_PICTURES=sixels, kitty\n"
+      "or symbols chooses how graphics screens are drawn (by default the terminal is\n"
+      "asked); ESCDELAY is how many milliseconds an Esc waits for the rest of a key\n"
+      "(default 100); COLORTERM=truecolor gives the palette's exact colours. Where\n"
+      "DISPLAY names no reachable display server, the terminal is used.\n");
   if (!info.helpNotes.empty()) std::printf("\n%s", info.helpNotes.c_str());
   const Machine& m = M();
   const std::string why =

@@ -54,7 +54,11 @@ int64_t NowMs() {
 class TerminalDisplay final : public Display {
  public:
   TerminalDisplay(const TerminalFds& fds, ColourDepth depth, CursorStyle cursor)
-      : session_(fds), input_(fds.input), output_(fds.output), screen_(depth, cursor) {}
+      : session_(fds),
+        input_(fds.input),
+        output_(fds.output),
+        noColour_(depth == ColourDepth::None),
+        screen_(depth, cursor) {}
 
   bool Open(std::string& error);
 
@@ -90,6 +94,7 @@ class TerminalDisplay final : public Display {
   int input_;
   int output_;
   int escDelayMs_ = EscDelayFromEnvironment();
+  bool noColour_;  // NO_COLOR: attributes instead of colours, pictures in two
 
   TerminalScreen screen_;
   std::vector<TermCell> grid_;
@@ -280,7 +285,13 @@ void TerminalDisplay::DrawPicture(std::string& out) {
   if (symbols) {
     grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
     // Symbols cannot draw letters: the texts are written as characters.
-    const TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    if (noColour_) {
+      // The terminal's own two colours: the background, and all that is
+      // drawn on it.
+      for (uint8_t& index : overlay.picture.indexes) index = index == 0 ? 0 : 15;
+      overlay.picture.palette = kStandardPalette;
+    }
     pictures.DrawSymbols(overlay.picture, box, grid_, columns_);
     for (const TextOverlay::Placed& placed : overlay.cells) grid_[placed.index] = placed.cell;
     screen_.Update(grid_, TermCursor{}, out);

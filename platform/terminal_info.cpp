@@ -15,7 +15,13 @@ ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool
   return ColourDepth::Ansi16;
 }
 
+bool NoColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour != nullptr && *noColour != 0;
+}
+
 ColourDepth DetectColourDepth(int fd) {
+  if (NoColourWanted()) return ColourDepth::None;
   const char* colorterm = std::getenv("COLORTERM");
   int colours = -1;
   bool rgb = false;

@@ -9,8 +9,11 @@
 // The colour depth that COLORTERM and the terminfo entry (its number of
 // colours, its RGB flag) give; terminfoColours < 0: no entry.
 ColourDepth ColourDepthFor(std::string_view colorterm, int terminfoColours, bool terminfoRgb);
-// The same for the terminal on fd, as TERM and COLORTERM name it.
+// The same for the terminal on fd, as TERM and COLORTERM name it; none at
+// all where NO_COLOR is set (to anything but the empty string).
 ColourDepth DetectColourDepth(int fd);
+// NO_COLOR is set to something.
+bool NoColourWanted();
 
 CursorStyle CursorStyleFor(std::string_view term);
 

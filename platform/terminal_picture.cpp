@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/terminal_info.h"
+
 namespace {
 
 // libchafa matches its symbols against cells of this many pixels square.
@@ -64,6 +66,8 @@ PictureKind DetectPictureKind() {
     if (name == "kitty") return PictureKind::Kitty;
     if (name == "symbols") return PictureKind::Symbols;
   }
+  // Without colour, pictures too: symbols in the terminal's own two colours.
+  if (NoColourWanted()) return PictureKind::Symbols;
   ChafaTermInfo* info = DetectTermInfo();
   PictureKind kind = PictureKind::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {

@@ -123,6 +123,10 @@ TEST(Program, OptionsAreChecked) {
     // The window's own keys are described.
     for (const char* key : {"F11", "Alt+Enter", "Ctrl+F5", "Ctrl+C", "closing the window"})
       EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    // And the variables that change what the terminal shows.
+    for (const char* variable :
+         {"NO_COLOR", "KOLVARIN_PICTURES", "ESCDELAY", "COLORTERM", "DISPLAY"})
+      EXPECT_NE(help.out.find(variable), std::string::npos) << variable;
     EXPECT_TRUE(help.err.empty());
   }
   for (const char* option : {"--version", "-V"}) {

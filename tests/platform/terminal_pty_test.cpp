@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -508,4 +509,62 @@ TEST(TerminalPty, ADisplayWithoutAServerAndNoTerminalSaysHowToGetOne) {
   EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
   EXPECT_NE(message.find("--display=terminal"), std::string::npos) << message;
   EXPECT_NE(message.find("ssh -t"), std::string::npos) << message;
+}
+
+namespace {
+
+// The SGR parameters in bytes that name a colour (30..49, 90..97, 100..107,
+// and 38 and 48 with what follows them).
+std::vector<int> ColourParameters(const std::string& bytes) {
+  std::vector<int> found;
+  for (size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    while (j < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
+      ++j;
+    if (j >= bytes.size() || bytes[j] != 'm') continue;
+    std::stringstream params(bytes.substr(i + 2, j - i - 2));
+    for (std::string p; std::getline(params, p, ';');) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
+        found.push_back(n);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(TerminalPty, NoColourSendsNoColourSequences) {
+  // randtest's title picture, main menu, run test menu and the chart of the
+  // law of large numbers, in each colour depth the terminal might have: not
+  // one colour, and the menu's bar and hot letters in attributes.
+  for (const char* colorterm : {"", "truecolor"}) {
+    PtyProgram::Options options;
+    options.env["NO_COLOR"] = "1";
+    if (*colorterm != 0) options.env["COLORTERM"] = colorterm;
+    options.workDir = MakeTempDir();
+    PtyProgram p({BinDir() + "/randtest", "--clock=00:00:00.00"}, options);
+    ASSERT_NE(p.WaitFor(kEnterScreen), std::string::npos);
+    p.ReadFor(3000);
+    p.Type(" ");
+    if (p.WaitFor("HAUPTMEN", 0, 4000) == std::string::npos) p.Type(" ");
+    ASSERT_NE(p.WaitFor("HAUPTMEN"), std::string::npos) << colorterm;
+    p.ReadUntilQuiet();
+    const std::string menu = p.Output();
+    EXPECT_NE(menu.find("\x1b[0;7m"), std::string::npos) << "no reverse video";
+    EXPECT_NE(menu.find("\x1b[0;4m"), std::string::npos) << "no underlined hot letter";
+    p.Type("r");
+    p.ReadUntilQuiet();
+    p.Type("g");
+    p.ReadUntilQuiet(1500);
+    EXPECT_EQ(ColourParameters(p.Output()), std::vector<int>{}) << "COLORTERM=" << colorterm;
+    EXPECT_NE(p.Output().find("\xe2\x96"), std::string::npos) << "the chart in block symbols";
+  }
+  // Without NO_COLOR (or with it empty) the same screens are coloured.
+  PtyProgram::Options options;
+  options.env["NO_COLOR"] = "";
+  options.workDir = MakeTempDir();
+  PtyProgram p({BinDir() + "/randtest", "--clock=00:00:00.00"}, options);
+  ASSERT_NE(p.WaitFor("\x1b[38;5;"), std::string::npos);
 }

@@ -5,7 +5,8 @@
 # colours of every cell, in 16, 256 and direct colours; graphics: a 4:3
 # picture that shows the snapshot's colours). A larger terminal, a resize
 # below 80 x 25 and back, and every kind of end give the terminal back as it
-# was.
+# was. With NO_COLOR nothing is coloured and every part of a screen stays
+# apart.
 #
 # Usage: terminal_tmux_test.sh [main|sizes]
 #   main (the default): the walks at 80 x 25 and larger, the texts of the
@@ -231,6 +232,29 @@ the law of large numbers|randtest|Space r g|{wait 3000} rg
 the poker diagram|randtest|Space p 1 0 0 0 Enter d|{wait 3000} p1000{Enter}d
 parksim's year chart|parksim|5|5
 EOF
+
+# --- NO_COLOR: no colour at all, and every part of a screen still apart ----
+echo "randtest and parksim with NO_COLOR"
+reference nocolour-ref randtest '{wait 3000}{snap} {snap}r{snap}e{snap}'
+start nocolour 80 25 NO_COLOR=1 "$bin/randtest" --clock=$clock
+sleep 3
+until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-001.txt" ||
+  fail "NO_COLOR: the title picture"
+n=1
+for key in Space r e; do
+  tm send-keys -t nocolour "$key"
+  n=$((n + 1))
+  until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-00$n.txt" ||
+    fail "NO_COLOR: screen $n (after $key)"
+done
+tm kill-session -t nocolour
+reference nocolour-park parksim '5{snap}'
+start nocolour 80 25 NO_COLOR=1 "$bin/parksim" --clock=$clock
+tm send-keys -t nocolour 5
+sleep 1
+until_screen nocolour 50 $screen nocolour "$work/nocolour-park/snap-001.txt" ||
+  fail "NO_COLOR: parksim's year chart"
+tm kill-session -t nocolour
 
 # --- A larger terminal: the screen at the top left, the rest blank ---------
 echo "randtest in a 100 x 30 terminal"
