@@ -191,6 +191,7 @@ bool TerminalSession::Open(std::string& error) {
   if (DetectPictureKind() == PictureKind::Kitty) restore += kDeleteKittyPictures;
   restore += "\x1B[0m";
   restore += linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
+  if (!linuxConsole) restore += kPopTitle;
   restore += "\x1B[?25h\x1B[?7h\x1B[?1049l";
   std::memcpy(state.restore.data(), restore.data(), restore.size());
   state.restoreLength = restore.size();
@@ -287,4 +288,13 @@ void TerminalSession::Send(std::string_view bytes) const {
   pthread_sigmask(SIG_BLOCK, &block, &old);
   WriteAll(fds_.output, bytes.data(), bytes.size());
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void TerminalSession::Restore() {
+  RestoreTerminalNow();
+}
+
+void TerminalSession::SendAfterRestore(std::string_view bytes) const {
+  if (state.active) return;
+  WriteAll(fds_.output, bytes.data(), bytes.size());
 }

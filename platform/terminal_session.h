@@ -14,6 +14,11 @@
 // them, the restore on the way out.
 inline constexpr std::string_view kDeleteKittyPictures = "\x1B_Ga=d,q=2\x1B\\";
 
+// The terminal's title kept on its stack while the program sets its own,
+// and taken back by the restore.
+inline constexpr std::string_view kPushTitle = "\x1B[22;0t";
+inline constexpr std::string_view kPopTitle = "\x1B[23;0t";
+
 // The terminal's file descriptors.
 struct TerminalFds {
   int input = -1;  // its termios are set on this one
@@ -60,6 +65,11 @@ class TerminalSession {
   TerminalWakeups TakeWakeups();
   // Writes all of bytes to the terminal; a suspension waits until they are out.
   void Send(std::string_view bytes) const;
+  // The terminal as it was, before the session ends (which restores it too).
+  void Restore();
+  // Writes bytes to the terminal once it is restored (into the normal
+  // screen, before what standard error collected).
+  void SendAfterRestore(std::string_view bytes) const;
 
  private:
   TerminalFds fds_;
