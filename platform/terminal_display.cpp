@@ -337,7 +337,8 @@ void TerminalDisplay::DrawText(std::string& out) {
 }
 
 TerminalPicture& TerminalDisplay::Pictures() {
-  if (!pictures_) pictures_ = std::make_unique<TerminalPicture>(DetectPictureKind());
+  if (!pictures_)
+    pictures_ = std::make_unique<TerminalPicture>(DetectPictureKind(session_.Answers()));
   return *pictures_;
 }
 
@@ -444,6 +445,14 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
   const auto reported = [&input, keysBefore, this] {
     return input.keys.size() != keysBefore || input.breakRequested || inputClosed_;
   };
+  if (std::string early = session_.TakeTypedAhead(); !early.empty()) {
+    // Read with the terminal's answers at the start: the decoder drops those.
+    InputEvents typed;
+    keys_.Feed(early, typed);
+    PassOn(typed, input);
+    CarryOutCommands();
+    pendingSince_ = keys_.Pending() ? NowMs() : -1;
+  }
   for (;;) {
     HandleWakeups();
     int64_t now = NowMs();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -59,7 +60,9 @@ void KeepColoursInTheirRoles(TermCell& cell, TermColour paper) {
 
 }  // namespace
 
-PictureKind DetectPictureKind() {
+namespace {
+
+std::optional<PictureKind> ForcedPictureKind() {
   if (const char* forced = std::getenv("KOLVARIN_PICTURES"); forced != nullptr) {
     const std::string_view name = forced;
     if (name == "sixels") return PictureKind::Sixels;
@@ -68,6 +71,22 @@ PictureKind DetectPictureKind() {
   }
   // Without colour, pictures too: symbols in the terminal's own two colours.
   if (NoColourWanted()) return PictureKind::Symbols;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool AskTerminalForPictures() {
+  return !ForcedPictureKind();
+}
+
+PictureKind DetectPictureKind(const TerminalAnswers& answers) {
+  if (const std::optional<PictureKind> forced = ForcedPictureKind()) return *forced;
+  // What the terminal says of itself counts over its name (which over SSH
+  // is only TERM).
+  if (answers.kitty) return PictureKind::Kitty;
+  if (answers.sixels) return PictureKind::Sixels;
+  if (answers.answered) return PictureKind::Symbols;
   ChafaTermInfo* info = DetectTermInfo();
   PictureKind kind = PictureKind::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {

@@ -9,6 +9,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/terminal_info.h"
 
 // Deletes every picture in kitty's protocol: the display before it draws over
 // them, the restore on the way out.
@@ -71,8 +74,22 @@ class TerminalSession {
   // screen, before what standard error collected).
   void SendAfterRestore(std::string_view bytes) const;
 
+  // What the terminal answered to the queries at the start (Open), and the
+  // bytes read meanwhile, answers and keys typed alike, for the key decoder
+  // (which drops the answers); taken once.
+  const TerminalAnswers& Answers() const { return answers_; }
+  std::string TakeTypedAhead() { return std::exchange(typedAhead_, {}); }
+
  private:
+  // How long the queries at the start wait for the answers, at most: a
+  // terminal that does not answer costs no more.
+  static constexpr int kAskMs = 100;
+  // Asks what the terminal can draw (Open, before raw mode is on for good).
+  void AskTerminal(bool withKitty);
+
   TerminalFds fds_;
+  TerminalAnswers answers_;
+  std::string typedAhead_;
   int wakeRead_ = -1;
   bool handlersInstalled_ = false;
   termios raw_{};

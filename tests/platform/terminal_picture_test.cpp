@@ -140,3 +140,46 @@ TEST(TerminalPicture, SymbolsShowOnlyThePalettesOwnColours) {
     }
   }
 }
+
+TEST(TerminalPicture, TheTerminalsAnswersChooseThePictures) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // as read from the terminal at the start
+    bool answered;
+    PictureKind kind;
+  };
+  const Case cases[] = {
+      {"a sixel terminal", "\x1b[?62;4;22c", true, PictureKind::Sixels},
+      {"sixels last", "\x1b[?65;1;4c", true, PictureKind::Sixels},
+      {"a plain one", "\x1b[?62;22c", true, PictureKind::Symbols},
+      {"a 4 inside a number is none", "\x1b[?64;14;42c", true, PictureKind::Symbols},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PictureKind::Kitty},
+      {"kitty refusing", "\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c", true, PictureKind::Symbols},
+      {"keys typed meanwhile", "ab\x1b[Ac\x1b[?1;2;4cx", true, PictureKind::Sixels},
+      {"an answer cut off", "\x1b[?62;4", false, PictureKind::Symbols},
+      {"nothing", "", false, PictureKind::Symbols},
+  };
+  unsetenv("NO_COLOR");
+  unsetenv("KOLVARIN_PICTURES");
+  for (const Case& c : cases) {
+    const TerminalAnswers answers = ReadAnswers(c.bytes);
+    EXPECT_EQ(answers.answered, c.answered) << c.what;
+    // Without an answer the environment decides: here no terminal it knows.
+    setenv("TERM", "xterm-256color", 1);
+    EXPECT_EQ(DetectPictureKind(answers), c.kind) << c.what;
+  }
+  // KOLVARIN_PICTURES and NO_COLOR decide without asking.
+  EXPECT_TRUE(AskTerminalForPictures());
+  setenv("KOLVARIN_PICTURES", "kitty", 1);
+  EXPECT_FALSE(AskTerminalForPictures());
+  EXPECT_EQ(DetectPictureKind(ReadAnswers("\x1b[?62;4c")), PictureKind::Kitty);
+  unsetenv("KOLVARIN_PICTURES");
+  setenv("NO_COLOR", "1", 1);
+  EXPECT_FALSE(AskTerminalForPictures());
+  EXPECT_EQ(DetectPictureKind(ReadAnswers("\x1b[?62;4c")), PictureKind::Symbols);
+  unsetenv("NO_COLOR");
+  // The device attributes are asked last: every terminal answers them, and
+  // nothing is read after their answer.
+  EXPECT_TRUE(TerminalQueries(true).ends_with("\x1b[c"));
+  EXPECT_EQ(TerminalQueries(false), "\x1b[c");
+}

@@ -568,3 +568,91 @@ TEST(TerminalPty, NoColourSendsNoColourSequences) {
   PtyProgram p({BinDir() + "/randtest", "--clock=00:00:00.00"}, options);
   ASSERT_NE(p.WaitFor("\x1b[38;5;"), std::string::npos);
 }
+
+TEST(TerminalPty, TheTerminalIsAskedWhatItCanDraw) {
+  // The demo's graphics screen on terminals that answer as a sixel terminal
+  // and as a plain one: their answer chooses (the name, xterm-256color, says
+  // symbols).
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool sixels;
+  };
+  const Case cases[] = {
+      {"a sixel terminal", "\x1b[?62;4;22c", true},
+      {"a kitty terminal that refuses", "\x1b_Gi=31;ENOENT\x1b\\\x1b[?62;22c", false},
+      {"a plain one", "\x1b[?62;22c", false}};
+  for (const Case& c : cases) {
+    PtyProgram::Options options;
+    options.answer = c.answer;
+    options.cellWidth = 10;
+    options.cellHeight = 20;
+    PtyProgram p({Demo(), "--display=terminal"}, options);
+    ASSERT_NE(p.WaitFor("t text"), std::string::npos) << c.what;
+    const size_t asked = p.Output().find("\x1b[c");
+    ASSERT_NE(asked, std::string::npos) << c.what << ": not asked";
+    EXPECT_LT(asked, p.Output().find(kEnterScreen)) << "asked before the screen is taken";
+    p.Type("g");
+    p.ReadUntilQuiet(500);
+    const std::string picture = p.Output().substr(p.Output().find("t text"));
+    EXPECT_EQ(picture.find("\x1bP") != std::string::npos, c.sixels) << c.what;
+    if (!c.sixels) {
+      EXPECT_NE(picture.find("\xe2\x96"), std::string::npos) << c.what << ": no symbols";
+    }
+    p.Type("x");
+    p.ReadUntilQuiet(300);
+    p.Type(" ");
+    int status = 0;
+    ASSERT_TRUE(p.WaitForEnd(status)) << c.what;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": " << status;
+  }
+}
+
+TEST(TerminalPty, ATerminalThatDoesNotAnswerCostsAtMostTheWaitAndLateAnswersAreNoKeys) {
+  const auto bestStart = [](const std::string& answer) {
+    long long best = -1;
+    for (int i = 0; i < 3; ++i) {
+      PtyProgram::Options options;
+      options.answer = answer;
+      PtyProgram p({Demo(), "--display=terminal"}, options);
+      const long long ms = p.MsUntil("t text");
+      if (ms >= 0 && (best < 0 || ms < best)) best = ms;
+    }
+    return best;
+  };
+  const long long answered = bestStart("\x1b[?62;22c");
+  const long long silent = bestStart("");
+  ASSERT_GE(answered, 0);
+  ASSERT_GE(silent, 0);
+  std::cout << "first screen: " << answered << " ms when the terminal answers, " << silent
+            << " ms when it does not\n";
+  EXPECT_LE(silent, answered + 150) << "a terminal without an answer waits too long";
+
+  // The answers come after the wait (a slow link): they reach no screen.
+  PtyProgram p({Demo(), "--display=terminal"}, {});
+  StartTextDemo(p);
+  const size_t before = p.Output().size();
+  p.Type("\x1b_Gi=31;OK\x1b\\");
+  p.Type("\x1b[?62;4;22c");
+  p.Type("z");
+  ASSERT_NE(p.WaitFor("z", before), std::string::npos);
+  p.ReadUntilQuiet(300);
+  // What the demo wrote meanwhile, without its sequences: the z alone.
+  std::string written;
+  const std::string out = p.Output().substr(before);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b') {
+      i = out.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+                            i + 2);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (out[i] != ' ') written += out[i];
+  }
+  EXPECT_EQ(written, "z") << testing::PrintToString(out);
+  p.Type("\x1b");
+  p.ReadUntilQuiet(300);
+  p.Type(" ");
+  int status = 0;
+  ASSERT_TRUE(p.WaitForEnd(status));
+}
