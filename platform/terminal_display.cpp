@@ -118,7 +118,7 @@ class TerminalDisplay final : public Display {
   int input_;
   int output_;
   int escDelayMs_ = EscDelayFromEnvironment();
-  bool noColour_;  // NO_COLOR: attributes instead of colours, pictures in two
+  bool noColour_;  // NO_COLOR: attributes for colours, pictures in the terminal's two
   bool titles_;    // the terminal has a title to set
   std::string title_;
   std::string status_;  // what the program says beside the screen (a replay's progress)
