@@ -212,8 +212,9 @@ TerminalPicture::TerminalPicture(PictureKind kind)
     c.termInfo = DetectTermInfo();
     // A terminal named by KOLVARIN_PICTURES but not recognised gets the
     // common sequences.
-    chafa_term_info_supplement(c.termInfo,
-                               chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(c.termInfo, fallback);
+    chafa_term_info_unref(fallback);
     chafa_canvas_config_set_pixel_mode(
         c.config, kind == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
   }
