@@ -455,7 +455,7 @@ TEST(TerminalPty, ADisplayWithoutAServerFallsBackToTheTerminal) {
   // the terminal instead of the window, and a line that says so once the
   // terminal is given back.
   PtyProgram::Options options;
-  options.env["DISPLAY"] = ":99";
+  options.env["DISPLAY"] = ":8471";  // no server there
   options.env["XAUTHORITY"] = "/nonexistent";
   PtyProgram p({Demo()}, options);
   StartTextDemo(p);
@@ -490,7 +490,7 @@ TEST(TerminalPty, ADisplayWithoutAServerAndNoTerminalSaysHowToGetOne) {
     dup2(null, STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     close(err[0]);
-    setenv("DISPLAY", ":99", 1);
+    setenv("DISPLAY", ":8471", 1);
     setenv("XAUTHORITY", "/nonexistent", 1);
     unsetenv("WAYLAND_DISPLAY");
     const std::string demo = Demo();
