@@ -20,6 +20,10 @@ struct DisplayKind {
   // It draws on the terminal that standard output is, when standard output
   // is one: a program must not write there itself.
   bool drawsOnTerminal = false;
+  // Taken instead when this display was the default choice but cannot open
+  // (DISPLAY names a server that is not there) and that one is reachable;
+  // empty: none.
+  std::string_view fallback = {};
 };
 
 // The displays of this build, in the order of the default choice. Defined by

@@ -1,6 +1,7 @@
 // The display set of the desktop build: a window where a display server is
-// reachable, else the terminal the program runs in, and the headless display
-// for automation.
+// reachable, else the terminal the program runs in (also when DISPLAY names a
+// server that does not answer, as over SSH without X forwarding), and the
+// headless display for automation.
 #include <cstdlib>
 
 #include "platform/display_table.h"
@@ -23,7 +24,7 @@ std::unique_ptr<Display> OpenHeadless(const DisplayRequest&, std::string&) {
 // The descriptions are translated where --help shows them.
 constexpr DisplayKind kDisplays[] = {
     {"window", TrCtxLater("help", "ein Fenster (die Vorgabe auf einem Desktop)"), DisplayServerSet,
-     OpenWindowDisplay},
+     OpenWindowDisplay, false, "terminal"},
     {"terminal", TrCtxLater("help", "das Textterminal (die Vorgabe ohne Desktop)"),
      TerminalReachable, OpenTerminalDisplay, true},
     {"headless", TrCtxLater("help", "keiner: Tasten aus --keys, virtuelle Zeit"), nullptr,

@@ -376,7 +376,9 @@ void PrintHelp(const ProgramInfo& info, std::span<const DisplayKind> displays) {
        TrCtxLater(
            "help",
            "gesetzt und nicht leer: keine Farben im Terminal; die Attribute des Bildschirms "
-           "erscheinen als Umkehrung (Balken, Eingabefelder) und als Fettschrift (helle Zeichen)")},
+           "erscheinen als Umkehrung (farbige Flächen: Menüs, Balken, Eingabefelder), "
+           "Fettschrift (helle Zeichen) und Unterstreichung (farbige Zeichen, die Buchstaben der "
+           "Tasten); Bilder in Blockzeichen in den zwei Farben des Terminals")},
       {"ESCDELAY", TrCtxLater("help",
                               "Millisekunden, die das Terminal nach Esc auf den Rest einer "
                               "Tastenfolge wartet (Vorgabe: 100)")},

@@ -89,7 +89,30 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*main)()) {
     return 64;
   }
   std::string error;
-  m.display = kind->open(DisplayRequest{TrUtf8(info.title)}, error);
+  const DisplayRequest displayRequest{TrUtf8(info.title)};
+  m.display = kind->open(displayRequest, error);
+  if (!m.display && request.display.empty() && !kind->fallback.empty()) {
+    // The default display cannot open (DISPLAY names a server that does not
+    // answer, as over SSH without X forwarding): the fallback where it is
+    // reachable, else a hint how to reach it.
+    const DisplayKind* fallback = ChooseDisplay(std::string(kind->fallback));
+    if (fallback != nullptr && fallback->reachable != nullptr && fallback->reachable() &&
+        OutputIntoScreen(info, *fallback) == nullptr) {
+      std::string fallbackError;
+      m.display = fallback->open(displayRequest, fallbackError);
+      if (m.display) {
+        // A terminal holds standard error until it is given back: the line
+        // comes after the end, where it can be read.
+        std::fprintf(stderr, "%s: %s; used --display=%s instead.\n", info.name.c_str(),
+                     error.substr(0, error.find('\n')).c_str(), fallback->name.data());
+      } else {
+        error += "\nNor in the terminal: " + fallbackError;
+      }
+    } else if (fallback != nullptr) {
+      error += "\nIn a terminal, use --display=" + std::string(fallback->name) +
+               "; over SSH, ask for a terminal with ssh -t (ssh -t HOST " + info.name + ").";
+    }
+  }
   if (!m.display) {
     std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
     return 1;

@@ -82,6 +82,18 @@ int AnsiIndexOfPc(int pcIndex) {
   return kAnsiOfPc[static_cast<size_t>(pcIndex & 7)] + (pcIndex & 8);
 }
 
+MonoLook MonoLookOf(const TermCell& cell) {
+  const int fg = cell.fg == kDefaultColour ? -1 : NearestPaletteIndex(cell.fg);
+  const int bg = cell.bg == kDefaultColour ? -1 : NearestPaletteIndex(cell.bg);
+  MonoLook look;
+  // Black, grey and white are the screen's own; the others are a bar's.
+  look.reverse = bg >= 0 && bg != 0 && bg != 7 && bg != 8 && bg != 15;
+  if (cell.ch == U' ' || fg < 0) return look;
+  look.bold = fg >= 8 || (look.reverse && fg == 7);
+  look.underline = (fg & 7) != 0 && (fg & 7) != 7;
+  return look;
+}
+
 TerminalScreen::TerminalScreen(ColourDepth depth, CursorStyle cursorStyle)
     : depth_(depth), cursorStyle_(cursorStyle) {}
 
@@ -96,9 +108,23 @@ void TerminalScreen::Invalidate() {
   valid_ = false;
 }
 
-void TerminalScreen::Update(const std::vector<TermCell>& grid, const TermCursor& cursor,
+TermCell TerminalScreen::Canonical(const TermCell& cell) const {
+  const MonoLook look = MonoLookOf(cell);
+  // Two cells that look alike are alike: only a change of look is sent.
+  const TermColour marks = (look.bold ? 1U : 0U) | (look.underline ? 2U : 0U);
+  return TermCell{cell.ch, marks != 0 ? marks : kDefaultColour,
+                  look.reverse ? TermColour{1} : kDefaultColour};
+}
+
+void TerminalScreen::Update(const std::vector<TermCell>& original, const TermCursor& cursor,
                             std::string& out) {
-  if (grid.size() != shown_.size()) return;
+  if (original.size() != shown_.size()) return;
+  std::vector<TermCell> canonical;
+  if (depth_ == ColourDepth::None) {
+    canonical.reserve(original.size());
+    for (const TermCell& cell : original) canonical.push_back(Canonical(cell));
+  }
+  const std::vector<TermCell>& grid = depth_ == ColourDepth::None ? canonical : original;
   if (!valid_) {
     // Blank cells in the default colours everywhere: only the others are
     // written after this.
@@ -184,6 +210,8 @@ void TerminalScreen::AppendColour(TermColour c, bool background, std::string& ou
       out += background ? "48;5;" : "38;5;";
       AppendNumber(NearestIndexed256(c), out);
       break;
+    case ColourDepth::None:
+      break;  // SetColours writes attributes instead
     case ColourDepth::Direct:
       out += background ? "48;2;" : "38;2;";
       AppendNumber(RedOf(c), out);
@@ -195,8 +223,37 @@ void TerminalScreen::AppendColour(TermColour c, bool background, std::string& ou
   }
 }
 
+void TerminalScreen::AppendLine(const std::vector<TermCell>& cells, std::string& out) {
+  std::vector<TermCell> line;
+  line.reserve(cells.size());
+  for (const TermCell& cell : cells)
+    line.push_back(depth_ == ColourDepth::None ? Canonical(cell) : cell);
+  while (!line.empty() && line.back().ch == U' ' && line.back().bg == kDefaultColour)
+    line.pop_back();
+  // From the default colours, as the normal screen writes.
+  fg_ = bg_ = kDefaultColour;
+  for (const TermCell& cell : line) {
+    SetColours(cell.fg, cell.bg, out);
+    AppendUtf8(cell.ch, out);
+  }
+  if (fg_ != kDefaultColour || bg_ != kDefaultColour) out += "\x1B[0m";
+  fg_ = bg_ = kDefaultColour;
+  atColumn_ = atRow_ = -1;
+}
+
 void TerminalScreen::SetColours(TermColour fg, TermColour bg, std::string& out) {
   if (fg == fg_ && bg == bg_) return;
+  if (depth_ == ColourDepth::None) {
+    // Attributes only: all of them anew each time, from the reset.
+    out += "\x1B[0";
+    if (bg != kDefaultColour) out += ";7";
+    if (fg != kDefaultColour && (fg & 1U) != 0) out += ";1";
+    if (fg != kDefaultColour && (fg & 2U) != 0) out += ";4";
+    out += 'm';
+    fg_ = fg;
+    bg_ = bg;
+    return;
+  }
   out += "\x1B[";
   if (fg != fg_) AppendColour(fg, false, out);
   if (bg != bg_) {

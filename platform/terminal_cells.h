@@ -11,8 +11,9 @@
 #include "platform/picture.h"
 
 // How colours are written: the 16 named colours (SGR 30..37, 90..97 and
-// their backgrounds), the 256-colour table, or 24-bit direct colour.
-enum class ColourDepth { Ansi16, Indexed256, Direct };
+// their backgrounds), the 256-colour table, 24-bit direct colour, or none
+// at all (the user asked for no colour, NO_COLOR): attributes stand for them.
+enum class ColourDepth { Ansi16, Indexed256, Direct, None };
 
 // How the cursor's shape is set: DECSCUSR (xterm and most terminals) or the
 // Linux console's own sequence.
@@ -51,6 +52,20 @@ int NearestIndexed256(TermColour c);
 // the terminal's 16 colours order them (1 red, 4 blue, ...): 0..15.
 int AnsiIndexOfPc(int pcIndex);
 
+// What stands for a cell's colours in a terminal without colour: reverse
+// video for a coloured background (a menu's box beside its light highlight
+// bar, the prompts' red bars, a notice), bold for a bright foreground (and
+// for light grey on a coloured bar, so that a prompt's black hot pieces
+// differ from its plain ones), underline for a foreground in a colour (the
+// hot letters). A blank shows only the reverse video.
+struct MonoLook {
+  bool reverse = false;
+  bool bold = false;
+  bool underline = false;
+  bool operator==(const MonoLook&) const = default;
+};
+MonoLook MonoLookOf(const TermCell& cell);
+
 class TerminalScreen {
  public:
   TerminalScreen(ColourDepth depth, CursorStyle cursorStyle);
@@ -69,9 +84,18 @@ class TerminalScreen {
   // shown.
   void Update(const std::vector<TermCell>& grid, const TermCursor& cursor, std::string& out);
 
+  // Appends cells as one line of text from where the terminal's cursor is,
+  // in their colours (or what stands for them), the trailing blanks in the
+  // default colours left out; the colours reset at its end. For the normal
+  // screen, where nothing is addressed: what the grid shows is not changed,
+  // the cursor's place is unknown after it.
+  void AppendLine(const std::vector<TermCell>& cells, std::string& out);
+
  private:
   void MoveTo(int column, int row, const std::vector<TermCell>& grid, std::string& out);
   void SetColours(TermColour fg, TermColour bg, std::string& out);
+  // Without colour, a cell as the colours that name its MonoLook.
+  TermCell Canonical(const TermCell& cell) const;
   void AppendColour(TermColour c, bool background, std::string& out) const;
   void SetCursor(const TermCursor& cursor, const std::vector<TermCell>& grid, std::string& out);
 

@@ -19,6 +19,8 @@
 #include <string_view>
 
 #include "platform/breaks.h"
+#include "platform/cp437.h"
+#include "platform/language.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_commands.h"
 #include "platform/terminal_info.h"
@@ -45,6 +47,16 @@ constexpr int kDefaultCellHeight = 16;
 // scroll), the cursor hidden until the first frame places it.
 constexpr std::string_view kEnter = "\x1B[?1049h\x1B[?7l\x1B[?25l";
 
+// The OSC 2 sequence that sets the title to utf8, without the control
+// characters that would end or break it.
+std::string TitleSequence(std::string_view utf8) {
+  std::string out = "\x1B]2;";
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+  out += "\x1B\\";
+  return out;
+}
+
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -53,8 +65,16 @@ int64_t NowMs() {
 
 class TerminalDisplay final : public Display {
  public:
-  TerminalDisplay(const TerminalFds& fds, ColourDepth depth, CursorStyle cursor)
-      : session_(fds), input_(fds.input), output_(fds.output), screen_(depth, cursor) {}
+  TerminalDisplay(const TerminalFds& fds, ColourDepth depth, CursorStyle cursor, std::string title)
+      : session_(fds),
+        input_(fds.input),
+        output_(fds.output),
+        noColour_(depth == ColourDepth::None),
+        // The Linux console has no title, and would print the sequence.
+        titles_(cursor != CursorStyle::LinuxConsole),
+        title_(std::move(title)),
+        screen_(depth, cursor) {}
+  ~TerminalDisplay() override;
 
   bool Open(std::string& error);
 
@@ -64,8 +84,16 @@ class TerminalDisplay final : public Display {
   void Present(const Frame& frame) override;
   void WaitEvents(int timeoutMs, InputEvents& input) override;
   void Bell() override;
+  void ShowEnded() override;
+  void ShowStatus(const std::string& utf8) override;
 
  private:
+  // The terminal's title: the program's with the status and the end, or the
+  // terminal's own again when there is nothing to say.
+  void UpdateTitle();
+  // After the restore: the last text screen in the normal screen, so that it
+  // stays in the scrollback.
+  void LeaveLastScreen();
   void EnterTerminal();
   void QuerySize();
   // Acts on a resize or a resume that the signal handlers reported.
@@ -90,6 +118,11 @@ class TerminalDisplay final : public Display {
   int input_;
   int output_;
   int escDelayMs_ = EscDelayFromEnvironment();
+  bool noColour_;  // NO_COLOR: attributes for colours, pictures in the terminal's two
+  bool titles_;    // the terminal has a title to set
+  std::string title_;
+  std::string status_;  // what the program says beside the screen (a replay's progress)
+  bool ended_ = false;  // the program has ended; its last screen waits for a key
 
   TerminalScreen screen_;
   std::vector<TermCell> grid_;
@@ -136,9 +169,66 @@ bool TerminalDisplay::Open(std::string& error) {
 
 void TerminalDisplay::EnterTerminal() {
   session_.EnterRawMode();
-  session_.Send(kEnter);
+  std::string enter(kEnter);
+  if (titles_) enter += kPushTitle;
+  session_.Send(enter);
+  // After a resumption the title is set anew.
+  if (!status_.empty() || ended_) UpdateTitle();
   screen_.Invalidate();
   pictureShown_ = false;
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (ended_ && !inputClosed_) LeaveLastScreen();
+}
+
+void TerminalDisplay::UpdateTitle() {
+  if (!titles_ || !session_.Active()) return;
+  if (status_.empty() && !ended_) {
+    // The terminal's own title back, and kept again for the next.
+    session_.Send(std::string(kPopTitle) + std::string(kPushTitle));
+    return;
+  }
+  std::string title = title_;
+  if (!status_.empty()) title += " – " + status_;
+  if (ended_) title += " – " + TrUtf8("beendet (weiter mit einer Taste)");
+  session_.Send(TitleSequence(title));
+}
+
+void TerminalDisplay::ShowStatus(const std::string& utf8) {
+  status_ = utf8;
+  UpdateTitle();
+}
+
+void TerminalDisplay::ShowEnded() {
+  ended_ = true;
+  UpdateTitle();
+  // A line says it too: below the screen where the terminal has the room,
+  // else for a while over its last row.
+  if (rows_ <= kScreenRows && !graphics_) {
+    notice_ = TrUtf8("Programm beendet: weiter mit einer Taste");
+    noticeUntil_ = NowMs() + kNoticeMs;
+  }
+  Draw();
+}
+
+void TerminalDisplay::LeaveLastScreen() {
+  if (!haveFrame_ || graphics_) return;
+  session_.Restore();
+  std::vector<TermCell> row(static_cast<size_t>(kScreenColumns));
+  std::string out;
+  for (int y = 1; y <= kScreenRows; ++y) {
+    for (int x = 1; x <= kScreenColumns; ++x) {
+      const Cell& cell = cells_[CellIndex(x, y)];
+      row[static_cast<size_t>(x - 1)] =
+          TermCell{Cp437ToUnicode(cell.ch), ColourOf(kStandardPalette[cell.attr & 0x0F]),
+                   ColourOf(kStandardPalette[(cell.attr >> 4) & 0x0F])};
+    }
+    screen_.AppendLine(row, out);
+    // The restore gave the terminal its own line ends back.
+    out += '\n';
+  }
+  session_.SendAfterRestore(out);
 }
 
 void TerminalDisplay::QuerySize() {
@@ -240,11 +330,15 @@ void TerminalDisplay::DrawText(std::string& out) {
   // Fewer than 25 rows: one or two rows are left out, and marked.
   const TermCursor cursor = TextScreenGrid(cells_, text_.cursor, columns_, rows_,
                                            noticeUntil_ >= 0 ? notice_ : "", grid_);
+  if (ended_ && rows_ > kScreenRows)
+    WriteNoticeRow(TrUtf8("Programm beendet: weiter mit einer Taste"), kScreenRows, columns_,
+                   grid_);
   screen_.Update(grid_, cursor, out);
 }
 
 TerminalPicture& TerminalDisplay::Pictures() {
-  if (!pictures_) pictures_ = std::make_unique<TerminalPicture>(DetectPictureKind());
+  if (!pictures_)
+    pictures_ = std::make_unique<TerminalPicture>(DetectPictureKind(session_.Answers()));
   return *pictures_;
 }
 
@@ -280,7 +374,13 @@ void TerminalDisplay::DrawPicture(std::string& out) {
   if (symbols) {
     grid_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), black);
     // Symbols cannot draw letters: the texts are written as characters.
-    const TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    TextOverlay overlay = OverlayTexts(image_, texts_, box, columns_);
+    if (noColour_) {
+      // The terminal's own two colours: the background, and all that is
+      // drawn on it.
+      for (uint8_t& index : overlay.picture.indexes) index = index == 0 ? 0 : 15;
+      overlay.picture.palette = kStandardPalette;
+    }
     pictures.DrawSymbols(overlay.picture, box, grid_, columns_);
     for (const TextOverlay::Placed& placed : overlay.cells) grid_[placed.index] = placed.cell;
     screen_.Update(grid_, TermCursor{}, out);
@@ -345,6 +445,14 @@ void TerminalDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
   const auto reported = [&input, keysBefore, this] {
     return input.keys.size() != keysBefore || input.breakRequested || inputClosed_;
   };
+  if (std::string early = session_.TakeTypedAhead(); !early.empty()) {
+    // Read with the terminal's answers at the start: the decoder drops those.
+    InputEvents typed;
+    keys_.Feed(early, typed);
+    PassOn(typed, input);
+    CarryOutCommands();
+    pendingSince_ = keys_.Pending() ? NowMs() : -1;
+  }
   for (;;) {
     HandleWakeups();
     int64_t now = NowMs();
@@ -424,7 +532,7 @@ bool TerminalReachable() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-std::unique_ptr<Display> OpenTerminalDisplay(const DisplayRequest&, std::string& error) {
+std::unique_ptr<Display> OpenTerminalDisplay(const DisplayRequest& request, std::string& error) {
   if (TerminalSession::InUse()) {
     error = "the terminal is in use already";
     return nullptr;
@@ -439,8 +547,9 @@ std::unique_ptr<Display> OpenTerminalDisplay(const DisplayRequest&, std::string&
   }
   TerminalFds fds;
   if (!FindTerminal(fds, error)) return nullptr;
-  auto display = std::make_unique<TerminalDisplay>(fds, DetectColourDepth(fds.output),
-                                                   CursorStyleFor(term != nullptr ? term : ""));
+  auto display =
+      std::make_unique<TerminalDisplay>(fds, DetectColourDepth(fds.output),
+                                        CursorStyleFor(term != nullptr ? term : ""), request.title);
   if (!display->Open(error)) return nullptr;
   return display;
 }

@@ -316,6 +316,16 @@ size_t DecodeOne(std::string_view text, size_t i, bool complete, Sink& input) {
         ReportSs3(parameters, final, input);
       return j + 1 - i;
     }
+    if (next == '_') {
+      // ESC _ G ... ESC \: kitty's answer to the graphics query (late, over a
+      // slow link), not a key.
+      if (i + 2 >= n && !complete) return 0;
+      if (i + 2 < n && text[i + 2] == 'G') {
+        if (const size_t end = text.find("\x1B\\", i + 3); end != std::string_view::npos)
+          return end + 2 - i;
+        if (!complete) return 0;
+      }
+    }
     const auto after = static_cast<unsigned char>(next);
     if (after >= 0x20 && after < 0x7F) {
       AltCharacter(input, next);

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
+
+#include "platform/terminal_info.h"
 
 namespace {
 
@@ -20,15 +24,69 @@ ChafaTermInfo* DetectTermInfo() {
   return chafa_term_db_detect(chafa_term_db_get_default(), environ);
 }
 
+// The quadrant symbols by their four quarters (bit 0 upper left, 1 upper
+// right, 2 lower left, 3 lower right: the quarters drawn in the foreground).
+// The set holds every complement, so that either colour of a cell can be
+// its foreground.
+constexpr std::array<char32_t, 16> kQuadrants{U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
+                                              U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█'};
+
+int QuartersOf(char32_t ch) {
+  for (size_t i = 0; i < kQuadrants.size(); ++i)
+    if (kQuadrants[i] == ch) return static_cast<int>(i);
+  return -1;
+}
+
+// A colour of the picture is always drawn the same way: the background
+// colour (the picture's colour 0) as the cells' background, every other as
+// the foreground of a symbol, a solid cell as a full block. Terminals do not
+// always show a colour as a background and as a glyph alike (a translucent
+// background, a font's block that does not fill its cell): one bar would
+// show in two shades where its edges are symbols and its inside blanks.
+void KeepColoursInTheirRoles(TermCell& cell, TermColour paper) {
+  int quarters = QuartersOf(cell.ch);
+  if (quarters < 0) return;
+  if (cell.fg == cell.bg) quarters = cell.fg == paper ? 0 : 15;
+  if (quarters == 15) cell.bg = cell.fg;
+  if (quarters == 0) cell.fg = cell.bg;
+  if (quarters == 0 && cell.bg != paper) quarters = 15;
+  if (quarters == 15 && cell.fg == paper) quarters = 0;
+  if (quarters != 0 && quarters != 15 && cell.fg == paper) {
+    std::swap(cell.fg, cell.bg);
+    quarters = 15 - quarters;
+  }
+  cell.ch = kQuadrants[static_cast<size_t>(quarters)];
+}
+
 }  // namespace
 
-PictureKind DetectPictureKind() {
+namespace {
+
+std::optional<PictureKind> ForcedPictureKind() {
   if (const char* forced = std::getenv("KOLVARIN_PICTURES"); forced != nullptr) {
     const std::string_view name = forced;
     if (name == "sixels") return PictureKind::Sixels;
     if (name == "kitty") return PictureKind::Kitty;
     if (name == "symbols") return PictureKind::Symbols;
   }
+  // Without colour, pictures too: symbols in the terminal's own two colours.
+  if (NoColourWanted()) return PictureKind::Symbols;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool AskTerminalForPictures() {
+  return !ForcedPictureKind();
+}
+
+PictureKind DetectPictureKind(const TerminalAnswers& answers) {
+  if (const std::optional<PictureKind> forced = ForcedPictureKind()) return *forced;
+  // What the terminal says of itself counts over its name (which over SSH
+  // is only TERM).
+  if (answers.kitty) return PictureKind::Kitty;
+  if (answers.sixels) return PictureKind::Sixels;
+  if (answers.answered) return PictureKind::Symbols;
   ChafaTermInfo* info = DetectTermInfo();
   PictureKind kind = PictureKind::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
@@ -143,16 +201,20 @@ TerminalPicture::TerminalPicture(PictureKind kind)
   chafa_canvas_config_set_work_factor(c.config, 0.3F);
   if (kind == PictureKind::Symbols) {
     c.symbols = chafa_symbol_map_new();
+    // Quadrants and halves: with every symbol its complement is in the set,
+    // so that each colour keeps its role (KeepColoursInTheirRoles).
     chafa_symbol_map_add_by_tags(
-        c.symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        c.symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                                CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_HALF));
     chafa_canvas_config_set_symbol_map(c.config, c.symbols);
     chafa_canvas_config_set_pixel_mode(c.config, CHAFA_PIXEL_MODE_SYMBOLS);
   } else {
     c.termInfo = DetectTermInfo();
     // A terminal named by KOLVARIN_PICTURES but not recognised gets the
     // common sequences.
-    chafa_term_info_supplement(c.termInfo,
-                               chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(c.termInfo, fallback);
+    chafa_term_info_unref(fallback);
     chafa_canvas_config_set_pixel_mode(
         c.config, kind == PictureKind::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
   }
@@ -170,6 +232,7 @@ void TerminalPicture::DrawSymbols(const Picture& picture, const Rect& box,
   const int width = box.w * kChafaCellPixels;
   const int height = box.h * kChafaCellPixels;
   c.Draw(ScaleKeepingLines(picture, width, height), width, height, picture.palette);
+  const TermColour paper = ColourOf(picture.palette[0]);
   for (int y = 0; y < box.h; ++y) {
     for (int x = 0; x < box.w; ++x) {
       gint fg = 0;
@@ -180,6 +243,7 @@ void TerminalPicture::DrawSymbols(const Picture& picture, const Rect& box,
       cell.ch = chafa_canvas_get_char_at(c.canvas, x, y);
       cell.fg = static_cast<TermColour>(fg) & 0xFFFFFF;
       cell.bg = static_cast<TermColour>(bg) & 0xFFFFFF;
+      KeepColoursInTheirRoles(cell, paper);
     }
   }
 }

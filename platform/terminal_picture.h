@@ -10,13 +10,19 @@
 #include "platform/frame_scaling.h"
 #include "platform/picture.h"
 #include "platform/terminal_cells.h"
+#include "platform/terminal_info.h"
 
 enum class PictureKind { Symbols, Sixels, Kitty };
 
-// What the terminal shows pictures with, from the environment (the terminal's
-// name and the variables it sets). KOLVARIN_PICTURES=symbols|sixels|kitty
-// overrides it, for a terminal that is not recognised.
-PictureKind DetectPictureKind();
+// Whether the terminal is to be asked what it can draw: not where
+// KOLVARIN_PICTURES or NO_COLOR decide it already.
+bool AskTerminalForPictures();
+
+// What the terminal shows pictures with: what it answered at the start
+// (answers), else what the environment says (the terminal's name and the
+// variables it sets). KOLVARIN_PICTURES=symbols|sixels|kitty overrides
+// both, for a terminal that is not recognised; NO_COLOR gives symbols.
+PictureKind DetectPictureKind(const TerminalAnswers& answers = {});
 
 // The cells (of cellWidth x cellHeight pixels) that show a 4:3 picture as
 // large as fits in a columns x rows terminal, centred.

@@ -113,6 +113,13 @@ TermCursor TextScreenGrid(const TextMemory& cells, const std::optional<Cursor>& 
   return shown;
 }
 
+void WriteNoticeRow(std::string_view notice, int line, int columns, std::vector<TermCell>& grid) {
+  if (line < 0 || columns <= 0 ||
+      static_cast<size_t>(line + 1) * static_cast<size_t>(columns) > grid.size())
+    return;
+  WriteLine(notice, static_cast<size_t>(line), columns, 0xFFFFFF, 0x0000AA, true, grid);
+}
+
 void TooSmallGrid(int columns, int terminalRows, std::vector<TermCell>& grid) {
   // Keys wait meanwhile, but Ctrl+C still ends the program.
   const std::string lines[] = {TrUtf8("Das Fenster ist zu klein: 80 × 23 Zeichen nötig"),

@@ -38,6 +38,10 @@ void MarkHiddenRow(std::vector<TermCell>& grid, int columns, int line);
 TermCursor TextScreenGrid(const TextMemory& cells, const std::optional<Cursor>& cursor, int columns,
                           int terminalRows, std::string_view notice, std::vector<TermCell>& grid);
 
+// A notice (UTF-8) white on blue from the start of terminal row line
+// (0-based) of a grid columns wide; nothing where the grid has no such row.
+void WriteNoticeRow(std::string_view notice, int line, int columns, std::vector<TermCell>& grid);
+
 // The notice of a terminal smaller than kFewestRows (or 80 columns): the size
 // it needs and how to leave, from the top left of a blank grid.
 void TooSmallGrid(int columns, int terminalRows, std::vector<TermCell>& grid);

@@ -1,14 +1,17 @@
 #include "platform/terminal_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/terminal_info.h"
 #include "platform/terminal_picture.h"
@@ -187,10 +190,18 @@ bool TerminalSession::Open(std::string& error) {
   const char* term = std::getenv("TERM");
   const bool linuxConsole =
       CursorStyleFor(term != nullptr ? term : "") == CursorStyle::LinuxConsole;
+  // The kitty query is an APC string, which the Linux console prints and
+  // tmux and screen take as the title: only the device attributes there
+  // (kitty's pictures do not pass through them anyway).
+  const std::string_view termName = term != nullptr ? term : "";
+  const bool multiplexer = termName.starts_with("screen") || termName.starts_with("tmux") ||
+                           std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+  if (AskTerminalForPictures()) AskTerminal(!linuxConsole && !multiplexer);
   std::string restore = "\x18\x1B\\";  // ends a sequence a crash may have cut off
-  if (DetectPictureKind() == PictureKind::Kitty) restore += kDeleteKittyPictures;
+  if (DetectPictureKind(answers_) == PictureKind::Kitty) restore += kDeleteKittyPictures;
   restore += "\x1B[0m";
   restore += linuxConsole ? "\x1B[?0c" : "\x1B[0 q";
+  if (!linuxConsole) restore += kPopTitle;
   restore += "\x1B[?25h\x1B[?7h\x1B[?1049l";
   std::memcpy(state.restore.data(), restore.data(), restore.size());
   state.restoreLength = restore.size();
@@ -287,4 +298,40 @@ void TerminalSession::Send(std::string_view bytes) const {
   pthread_sigmask(SIG_BLOCK, &block, &old);
   WriteAll(fds_.output, bytes.data(), bytes.size());
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void TerminalSession::Restore() {
+  RestoreTerminalNow();
+}
+
+void TerminalSession::SendAfterRestore(std::string_view bytes) const {
+  if (state.active) return;
+  WriteAll(fds_.output, bytes.data(), bytes.size());
+}
+
+void TerminalSession::AskTerminal(bool withKitty) {
+  // In raw mode for the while, so that the answers are neither echoed nor
+  // held for a line end.
+  tcsetattr(fds_.input, TCSANOW, &raw_);
+  const std::string queries = TerminalQueries(withKitty);
+  WriteAll(fds_.output, queries.data(), queries.size());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAskMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    pollfd fd{fds_.input, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (fd.revents & POLLIN) == 0) break;
+    std::array<char, 1024> buffer;
+    const ssize_t n = read(fds_.input, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    typedAhead_.append(buffer.data(), static_cast<size_t>(n));
+    // The device attributes come last: nothing more is asked about.
+    if (ReadAnswers(typedAhead_).answered) break;
+  }
+  answers_ = ReadAnswers(typedAhead_);
+  tcsetattr(fds_.input, TCSANOW, &state.saved);
 }

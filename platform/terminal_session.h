@@ -9,10 +9,18 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/terminal_info.h"
 
 // Deletes every picture in kitty's protocol: the display before it draws over
 // them, the restore on the way out.
 inline constexpr std::string_view kDeleteKittyPictures = "\x1B_Ga=d,q=2\x1B\\";
+
+// The terminal's title kept on its stack while the program sets its own,
+// and taken back by the restore.
+inline constexpr std::string_view kPushTitle = "\x1B[22;0t";
+inline constexpr std::string_view kPopTitle = "\x1B[23;0t";
 
 // The terminal's file descriptors.
 struct TerminalFds {
@@ -60,9 +68,28 @@ class TerminalSession {
   TerminalWakeups TakeWakeups();
   // Writes all of bytes to the terminal; a suspension waits until they are out.
   void Send(std::string_view bytes) const;
+  // The terminal as it was, before the session ends (which restores it too).
+  void Restore();
+  // Writes bytes to the terminal once it is restored (into the normal
+  // screen, before what standard error collected).
+  void SendAfterRestore(std::string_view bytes) const;
+
+  // What the terminal answered to the queries at the start (Open), and the
+  // bytes read meanwhile, answers and keys typed alike, for the key decoder
+  // (which drops the answers); taken once.
+  const TerminalAnswers& Answers() const { return answers_; }
+  std::string TakeTypedAhead() { return std::exchange(typedAhead_, {}); }
 
  private:
+  // How long the queries at the start wait for the answers, at most: a
+  // terminal that does not answer costs no more.
+  static constexpr int kAskMs = 100;
+  // Asks what the terminal can draw (Open, before raw mode is on for good).
+  void AskTerminal(bool withKitty);
+
   TerminalFds fds_;
+  TerminalAnswers answers_;
+  std::string typedAhead_;
   int wakeRead_ = -1;
   bool handlersInstalled_ = false;
   termios raw_{};

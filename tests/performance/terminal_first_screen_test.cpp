@@ -1,7 +1,8 @@
 // The terminal display shows a program's first screen at once: the time from
 // the start of the process to the terminal's first bytes of that screen, on a
-// pseudo-terminal, at most 50 ms (the best of a few starts, so that a busy
-// machine's one slow start does not count).
+// pseudo-terminal that answers the start-up query as terminals do, at most
+// 50 ms (the best of a few starts, so that a busy machine's one slow start
+// does not count).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ long long BestStart(const std::vector<std::string>& args, const std::string& tex
   for (int i = 0; i < kStarts; ++i) {
     PtyProgram::Options options;
     options.workDir = workDir;
+    // A terminal emulator answers the query of what it can draw.
+    options.answer = "\x1b[?62;22c";
     PtyProgram p(args, options);
     const long long ms = p.MsUntil(text);
     EXPECT_GE(ms, 0) << args[0] << " never showed " << text;

@@ -1,6 +1,7 @@
 // A small model of a terminal for the cell encoder (platform/terminal_cells):
-// it takes exactly what the encoder may send (CUP, CUF, ED 2, SGR colours,
-// the cursor's shape and visibility, UTF-8 text, autowrap off) and refuses
+// it takes exactly what the encoder may send (CUP, CUF, ED 2, SGR colours
+// and, without colour, reverse video, bold and underline; the cursor's shape
+// and visibility, UTF-8 text, autowrap off) and refuses
 // anything else, and it tracks what a real terminal would show. Shared by
 // the unit test and the fuzz target, so it uses no test framework: a fault
 // is a sentence in `fault`.
@@ -51,6 +52,8 @@ inline Colour Expected(TermColour c, ColourDepth depth) {
       return {Colour::Kind::Indexed, static_cast<uint32_t>(NearestIndexed256(c))};
     case ColourDepth::Direct:
       return {Colour::Kind::Rgb, c & 0xFFFFFFu};
+    case ColourDepth::None:
+      return {};
   }
   return {};
 }
@@ -58,6 +61,7 @@ inline Colour Expected(TermColour c, ColourDepth depth) {
 struct Cell {
   char32_t ch = U' ';
   Colour fg, bg;
+  MonoLook look;
 };
 
 enum class Shape { Default, Block, Underline };
@@ -72,6 +76,7 @@ struct Terminal {
   int x = 0, y = 0;
   bool positionKnown = true;
   Colour fg, bg;
+  MonoLook look;
   bool cursorVisible = true;
   Shape shape = Shape::Default;
   std::string fault;  // the first thing the terminal could not take
@@ -81,7 +86,7 @@ struct Terminal {
   // The terminal resized by its user, or drawn over: unknown contents (a
   // mark that no grid holds), cursor anywhere.
   void Garble() {
-    for (Cell& cell : cells) cell = Cell{U'\uFFFF', {Colour::Kind::Rgb, 0x123456}, {}};
+    for (Cell& cell : cells) cell = Cell{U'\uFFFF', {Colour::Kind::Rgb, 0x123456}, {}, {}};
     positionKnown = false;
   }
 
@@ -108,6 +113,13 @@ struct Terminal {
       };
       if (n == 0) {
         fg = bg = Colour{};
+        look = MonoLook{};
+      } else if (n == 7) {
+        look.reverse = true;
+      } else if (n == 1) {
+        look.bold = true;
+      } else if (n == 4) {
+        look.underline = true;
       } else if (n == 39) {
         fg = Colour{};
       } else if (n == 49) {
@@ -156,7 +168,7 @@ struct Terminal {
       if (x + std::max(p[0], 1) > columns - 1) Fail("a move right past the last column");
       x = std::min(x + std::max(p[0], 1), columns - 1);
     } else if (final == 'J' && params == "2") {
-      for (Cell& cell : cells) cell = Cell{U' ', Colour{}, bg};
+      for (Cell& cell : cells) cell = Cell{U' ', Colour{}, bg, {}};
     } else if (params == "?25" && (final == 'l' || final == 'h')) {
       cursorVisible = final == 'h';
     } else if (final == 'q' && (params == "1 " || params == "3 ")) {
@@ -231,7 +243,7 @@ struct Terminal {
         Fail("a character written where the cursor's place is unknown");
         return;
       }
-      cells[static_cast<size_t>(y) * columns + x] = Cell{cp, fg, bg};
+      cells[static_cast<size_t>(y) * columns + x] = Cell{cp, fg, bg, look};
       if (x < columns - 1)
         ++x;
       else
@@ -259,6 +271,17 @@ inline std::string Differences(const Terminal& t, const std::vector<TermCell>& g
     if (!(shown.bg == Expected(grid[i].bg, depth)))
       return where + "background " + Describe(shown.bg) + " instead of " +
              Describe(Expected(grid[i].bg, depth));
+    if (depth == ColourDepth::None) {
+      // A blank shows only its reverse video.
+      const MonoLook want = MonoLookOf(grid[i]);
+      const bool blank = grid[i].ch == U' ';
+      if (shown.look.reverse != want.reverse ||
+          (!blank && (shown.look.bold != want.bold || shown.look.underline != want.underline)))
+        return where + "reverse/bold/underline " + std::to_string(shown.look.reverse) +
+               std::to_string(shown.look.bold) + std::to_string(shown.look.underline) +
+               " instead of " + std::to_string(want.reverse) + std::to_string(want.bold) +
+               std::to_string(want.underline);
+    }
   }
   const bool visible = cursor.shape != TermCursor::Shape::Hidden;
   if (t.cursorVisible != visible) return visible ? "the cursor hidden" : "the cursor shown";
@@ -286,7 +309,7 @@ inline constexpr size_t kBytesPerUpdate = 48;
 // gives a number below n. Empty when every update was right.
 template <class Draw>
 std::string RunEncoder(Draw&& draw, int steps) {
-  const ColourDepth depth = static_cast<ColourDepth>(draw(3));
+  const ColourDepth depth = static_cast<ColourDepth>(draw(4));
   const CursorStyle style = static_cast<CursorStyle>(draw(2));
   // Wide enough for three-digit positions, small enough to fill often.
   const auto size = [&] {

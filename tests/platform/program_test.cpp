@@ -143,6 +143,10 @@ TEST(Program, OptionsAreChecked) {
         EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
       // The keys of the window and the terminal are described.
       for (const std::string& key : c.keys) EXPECT_NE(help.out.find(key), std::string::npos) << key;
+      // And the variables that change what the terminal shows.
+      for (const char* variable :
+           {"NO_COLOR", "KOLVARIN_PICTURES", "ESCDELAY", "COLORTERM", "DISPLAY"})
+        EXPECT_NE(help.out.find(variable), std::string::npos) << variable;
       // Lines of a terminal's width.
       std::istringstream lines(help.out);
       for (std::string line; std::getline(lines, line);)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,8 @@ std::vector<TermCell> MenuScreen() {
 TEST(TerminalCells, TheTerminalShowsEveryGridAfterAnySequenceOfUpdates) {
   std::mt19937 random(20240611);
   const char32_t chars[] = {U' ', U'a', U'Z', U'░', U'═', U'ä', U'☺', U'▀'};
-  for (ColourDepth depth : {ColourDepth::Ansi16, ColourDepth::Indexed256, ColourDepth::Direct}) {
+  for (ColourDepth depth :
+       {ColourDepth::Ansi16, ColourDepth::Indexed256, ColourDepth::Direct, ColourDepth::None}) {
     for (CursorStyle style : {CursorStyle::Decscusr, CursorStyle::LinuxConsole}) {
       const int columns = 23;
       const int rows = 7;
@@ -100,7 +103,7 @@ TEST(TerminalCells, TheModelTerminalRefusesWhatARealOneWouldShowWrongly) {
        "7"},
       {"an overlong UTF-8 form", "\x1b[H\xc0\xa0"},
       {"a surrogate", "\x1b[H\xed\xa0\x80"},
-      {"a sequence it does not know", "\x1b[4m"},
+      {"a sequence it does not know", "\x1b[5m"},
   };
   for (const Case& c : cases) {
     model::Terminal terminal(3, 2);
@@ -118,7 +121,8 @@ TEST(TerminalCells, TheModelTerminalRefusesWhatARealOneWouldShowWrongly) {
 }
 
 TEST(TerminalCells, AnUnchangedScreenCostsNothingAndOneChangeAFewBytes) {
-  for (ColourDepth depth : {ColourDepth::Ansi16, ColourDepth::Indexed256, ColourDepth::Direct}) {
+  for (ColourDepth depth :
+       {ColourDepth::Ansi16, ColourDepth::Indexed256, ColourDepth::Direct, ColourDepth::None}) {
     TerminalScreen screen(depth, CursorStyle::Decscusr);
     screen.Resize(80, 25);
     std::vector<TermCell> grid = MenuScreen();
@@ -194,4 +198,90 @@ TEST(TerminalCells, TheVgaPaletteInTheColourCube) {
   const Case cases[] = {{0, 16},  {1, 19},  {2, 34}, {4, 124},  {6, 130},
                         {7, 248}, {8, 240}, {9, 63}, {14, 227}, {15, 231}};
   for (const Case& c : cases) EXPECT_EQ(NearestIndexed256(Pc(c.pc)), c.indexed) << c.pc;
+}
+
+namespace {
+
+// The SGR parameters in bytes that name a colour: 30..49 (but the
+// attributes' own numbers below 30), 90..97, 100..107, and 38 and 48 with
+// what follows them.
+std::vector<int> ColourParameters(const std::string& bytes) {
+  std::vector<int> found;
+  for (size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    while (j < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
+      ++j;
+    if (j >= bytes.size() || bytes[j] != 'm') continue;
+    std::stringstream params(bytes.substr(i + 2, j - i - 2));
+    for (std::string p; std::getline(params, p, ';');) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
+        found.push_back(n);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(TerminalCells, WithoutColourOnlyAttributesAndEveryMenuPartStaysDistinct) {
+  // The parts of the programs' screens that must be told apart, each as the
+  // PC's colours give it (foreground, background).
+  struct Part {
+    const char* what;
+    int fg, bg;
+  };
+  const Part parts[] = {
+      {"the work area", 0, 7},
+      {"a menu item", 0, 2},
+      {"a menu's hot letter", 4, 2},
+      {"the highlight bar", 0, 7},
+      {"the bar's hot letter", 4, 7},
+      {"a prompt's plain piece", 7, 4},
+      {"a colour prompt's hot piece", 14, 4},
+      {"a monochrome prompt's hot piece", 0, 4},
+      {"an input field", 0, 7},
+      {"a busy notice", 15, 2},
+  };
+  TerminalScreen screen(ColourDepth::None, CursorStyle::Decscusr);
+  screen.Resize(20, 10);
+  std::vector<TermCell> grid(200, TermCell{U' ', Pc(0), Pc(7)});
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (int x = 0; x < 20; ++x)
+      grid[i * 20 + static_cast<size_t>(x)] =
+          TermCell{x % 2 == 0 ? U'M' : U' ', Pc(parts[i].fg), Pc(parts[i].bg)};
+  std::string bytes;
+  screen.Update(grid, TermCursor{3, 3, TermCursor::Shape::Underline}, bytes);
+  EXPECT_EQ(ColourParameters(bytes), std::vector<int>{}) << testing::PrintToString(bytes);
+  // And the full menu screen, and a picture's cells of any colour.
+  for (const std::vector<TermCell>& other : {MenuScreen()}) {
+    TerminalScreen big(ColourDepth::None, CursorStyle::Decscusr);
+    big.Resize(80, 25);
+    std::string more;
+    big.Update(other, TermCursor{}, more);
+    EXPECT_EQ(ColourParameters(more), std::vector<int>{});
+    std::string line;
+    big.AppendLine(other, line);
+    EXPECT_EQ(ColourParameters(line), std::vector<int>{});
+  }
+
+  model::Terminal terminal(20, 10);
+  terminal.Feed(bytes);
+  ASSERT_EQ(model::Differences(terminal, grid, TermCursor{3, 3, TermCursor::Shape::Underline},
+                               ColourDepth::None),
+            "");
+  const auto look = [&](size_t part) { return terminal.cells[part * 20].look; };
+  const auto blank = [&](size_t part) { return terminal.cells[part * 20 + 1].look; };
+  // Which parts stand side by side on a screen and must look different.
+  const std::pair<size_t, size_t> neighbours[] = {
+      {1, 2}, {1, 3}, {3, 4}, {2, 4}, {0, 5}, {5, 6}, {5, 7}, {1, 9}, {2, 9},
+  };
+  for (const auto& [a, b] : neighbours)
+    EXPECT_FALSE(look(a) == look(b)) << parts[a].what << " and " << parts[b].what;
+  // Bars are bars where there is no text too: the highlight bar within its
+  // menu, the prompt's bar on the work area.
+  EXPECT_FALSE(blank(1) == blank(3)) << "the highlight bar's blanks";
+  EXPECT_FALSE(blank(0) == blank(5)) << "the prompt's bar";
+  EXPECT_EQ(look(4).underline, true) << "a hot letter is underlined";
 }

@@ -198,3 +198,30 @@ TEST(TerminalKeys, AControlByteInsideASequenceEndsIt) {
   EXPECT_EQ(Decode("\x1b[1\x1b[B"), Ext(pc::kDown));
   EXPECT_EQ(Decode("\x1b[2\r"), (std::vector<uint8_t>{13}));
 }
+
+TEST(TerminalKeys, TheTerminalsAnswersAreNoKeys) {
+  // The answers to the queries at the start, also when they come late (a
+  // slow link) and cut into pieces, among keys typed meanwhile: only the
+  // keys arrive.
+  const std::string answers[] = {
+      "\x1b[?62;4;22c",       // device attributes, with sixels
+      "\x1b[?1;2c",           // a VT100's
+      "\x1b_Gi=31;OK\x1b\\",  // kitty's graphics
+      "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\",
+  };
+  for (const std::string& answer : answers) {
+    const std::string bytes = "a" + answer + "b\x1b[A";
+    const std::vector<uint8_t> want{'a', 'b', 0, pc::kUp};
+    EXPECT_EQ(Decode(bytes), want) << testing::PrintToString(answer);
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+      TerminalKeyDecoder decoder;
+      InputEvents input;
+      decoder.Feed(bytes.substr(0, cut), input);
+      decoder.Feed(bytes.substr(cut), input);
+      EXPECT_FALSE(decoder.Pending());
+      EXPECT_EQ(Codes(input), want) << testing::PrintToString(answer) << " cut at " << cut;
+    }
+  }
+  // Alt+_ typed (Esc, then _ with nothing after it) is still a key of its own.
+  EXPECT_EQ(Decode("\x1b_"), Decode("_")) << "Alt+_ as the PC gives it";
+}

@@ -33,6 +33,10 @@ class PtyProgram {
     std::map<std::string, std::string> env;  // set in the program's environment
     std::string workDir;                     // empty: the test's own
     std::string stdoutFile;                  // standard output to this file instead
+    // Typed as soon as the program asks for the primary device attributes
+    // (ESC [ c), as a terminal emulator answers; empty: no answer, as from
+    // a terminal that has none.
+    std::string answer;
   };
 
   PtyProgram(const std::vector<std::string>& args, const Options& options) {
@@ -68,6 +72,7 @@ class PtyProgram {
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
     tcgetattr(master_, &initial_);
+    answer_ = options.answer;
   }
 
   PtyProgram(const PtyProgram&) = delete;
@@ -183,8 +188,18 @@ class PtyProgram {
     if (n <= 0) return false;
     output_.append(buffer, static_cast<size_t>(n));
     arrivals_.emplace_back(output_.size(), Clock::now());
+    if (!answer_.empty()) {
+      for (size_t at = output_.find("\x1b[c", answered_); at != std::string::npos;
+           at = output_.find("\x1b[c", answered_)) {
+        answered_ = at + 3;
+        Type(answer_);
+      }
+    }
     return true;
   }
+
+  std::string answer_;
+  size_t answered_ = 0;  // the queries before this have their answer
 
   pid_t pid_ = -1;
   int master_ = -1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -447,4 +448,211 @@ TEST(TerminalPty, PicturesInSixelsAndKittysProtocol) {
       EXPECT_NE(p.Output().find("\x1b_Ga=d", at), std::string::npos) << "the picture stays";
     }
   }
+}
+
+TEST(TerminalPty, ADisplayWithoutAServerFallsBackToTheTerminal) {
+  // DISPLAY names a server that is not there (SSH without X forwarding):
+  // the terminal instead of the window, and a line that says so once the
+  // terminal is given back.
+  PtyProgram::Options options;
+  options.env["DISPLAY"] = ":8471";  // no server there
+  options.env["XAUTHORITY"] = "/nonexistent";
+  PtyProgram p({Demo()}, options);
+  StartTextDemo(p);
+  p.Type("\x1b");
+  p.ReadUntilQuiet(300);
+  p.Type(" ");
+  int status = 0;
+  ASSERT_TRUE(p.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectRestored(p, "the fallback");
+  EXPECT_TRUE(AfterRestore(p, "cannot open a window")) << p.Output();
+  EXPECT_TRUE(AfterRestore(p, "used --display=terminal instead")) << p.Output();
+
+  // Asked for by name, the window is not replaced.
+  PtyProgram q({Demo(), "--display=window"}, options);
+  ASSERT_TRUE(q.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(q.Output().find(kEnterScreen), std::string::npos);
+}
+
+TEST(TerminalPty, ADisplayWithoutAServerAndNoTerminalSaysHowToGetOne) {
+  // No terminal at all (a command over SSH without -t): standard input,
+  // output and error are pipes and there is no controlling terminal.
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(err[0]);
+    setenv("DISPLAY", ":8471", 1);
+    setenv("XAUTHORITY", "/nonexistent", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string demo = Demo();
+    execl(demo.c_str(), demo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<size_t>(n));
+  close(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
+  EXPECT_NE(message.find("--display=terminal"), std::string::npos) << message;
+  EXPECT_NE(message.find("ssh -t"), std::string::npos) << message;
+}
+
+namespace {
+
+// The SGR parameters in bytes that name a colour (30..49, 90..97, 100..107,
+// and 38 and 48 with what follows them).
+std::vector<int> ColourParameters(const std::string& bytes) {
+  std::vector<int> found;
+  for (size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    while (j < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
+      ++j;
+    if (j >= bytes.size() || bytes[j] != 'm') continue;
+    std::stringstream params(bytes.substr(i + 2, j - i - 2));
+    for (std::string p; std::getline(params, p, ';');) {
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
+        found.push_back(n);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(TerminalPty, NoColourSendsNoColourSequences) {
+  // randtest's title picture, main menu, run test menu and the chart of the
+  // law of large numbers, in each colour depth the terminal might have: not
+  // one colour, and the menu's bar and hot letters in attributes.
+  for (const char* colorterm : {"", "truecolor"}) {
+    PtyProgram::Options options;
+    options.env["NO_COLOR"] = "1";
+    if (*colorterm != 0) options.env["COLORTERM"] = colorterm;
+    options.workDir = MakeTempDir();
+    PtyProgram p({BinDir() + "/randtest", "--clock=00:00:00.00"}, options);
+    ASSERT_NE(p.WaitFor(kEnterScreen), std::string::npos);
+    p.ReadFor(3000);
+    p.Type(" ");
+    if (p.WaitFor("HAUPTMEN", 0, 4000) == std::string::npos) p.Type(" ");
+    ASSERT_NE(p.WaitFor("HAUPTMEN"), std::string::npos) << colorterm;
+    p.ReadUntilQuiet();
+    const std::string menu = p.Output();
+    EXPECT_NE(menu.find("\x1b[0;7m"), std::string::npos) << "no reverse video";
+    EXPECT_NE(menu.find("\x1b[0;4m"), std::string::npos) << "no underlined hot letter";
+    p.Type("r");
+    p.ReadUntilQuiet();
+    p.Type("g");
+    p.ReadUntilQuiet(1500);
+    EXPECT_EQ(ColourParameters(p.Output()), std::vector<int>{}) << "COLORTERM=" << colorterm;
+    EXPECT_NE(p.Output().find("\xe2\x96"), std::string::npos) << "the chart in block symbols";
+  }
+  // Without NO_COLOR (or with it empty) the same screens are coloured.
+  PtyProgram::Options options;
+  options.env["NO_COLOR"] = "";
+  options.workDir = MakeTempDir();
+  PtyProgram p({BinDir() + "/randtest", "--clock=00:00:00.00"}, options);
+  ASSERT_NE(p.WaitFor("\x1b[38;5;"), std::string::npos);
+}
+
+TEST(TerminalPty, TheTerminalIsAskedWhatItCanDraw) {
+  // The demo's graphics screen on terminals that answer as a sixel terminal
+  // and as a plain one: their answer chooses (the name, xterm-256color, says
+  // symbols).
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool sixels;
+  };
+  const Case cases[] = {
+      {"a sixel terminal", "\x1b[?62;4;22c", true},
+      {"a kitty terminal that refuses", "\x1b_Gi=31;ENOENT\x1b\\\x1b[?62;22c", false},
+      {"a plain one", "\x1b[?62;22c", false}};
+  for (const Case& c : cases) {
+    PtyProgram::Options options;
+    options.answer = c.answer;
+    options.cellWidth = 10;
+    options.cellHeight = 20;
+    PtyProgram p({Demo(), "--display=terminal"}, options);
+    ASSERT_NE(p.WaitFor("t text"), std::string::npos) << c.what;
+    const size_t asked = p.Output().find("\x1b[c");
+    ASSERT_NE(asked, std::string::npos) << c.what << ": not asked";
+    EXPECT_LT(asked, p.Output().find(kEnterScreen)) << "asked before the screen is taken";
+    p.Type("g");
+    p.ReadUntilQuiet(500);
+    const std::string picture = p.Output().substr(p.Output().find("t text"));
+    EXPECT_EQ(picture.find("\x1bP") != std::string::npos, c.sixels) << c.what;
+    if (!c.sixels) {
+      EXPECT_NE(picture.find("\xe2\x96"), std::string::npos) << c.what << ": no symbols";
+    }
+    p.Type("x");
+    p.ReadUntilQuiet(300);
+    p.Type(" ");
+    int status = 0;
+    ASSERT_TRUE(p.WaitForEnd(status)) << c.what;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": " << status;
+  }
+}
+
+TEST(TerminalPty, ATerminalThatDoesNotAnswerCostsAtMostTheWaitAndLateAnswersAreNoKeys) {
+  const auto bestStart = [](const std::string& answer) {
+    long long best = -1;
+    for (int i = 0; i < 3; ++i) {
+      PtyProgram::Options options;
+      options.answer = answer;
+      PtyProgram p({Demo(), "--display=terminal"}, options);
+      const long long ms = p.MsUntil("t text");
+      if (ms >= 0 && (best < 0 || ms < best)) best = ms;
+    }
+    return best;
+  };
+  const long long answered = bestStart("\x1b[?62;22c");
+  const long long silent = bestStart("");
+  ASSERT_GE(answered, 0);
+  ASSERT_GE(silent, 0);
+  std::cout << "first screen: " << answered << " ms when the terminal answers, " << silent
+            << " ms when it does not\n";
+  EXPECT_LE(silent, answered + 150) << "a terminal without an answer waits too long";
+
+  // The answers come after the wait (a slow link): they reach no screen.
+  PtyProgram p({Demo(), "--display=terminal"}, {});
+  StartTextDemo(p);
+  const size_t before = p.Output().size();
+  p.Type("\x1b_Gi=31;OK\x1b\\");
+  p.Type("\x1b[?62;4;22c");
+  p.Type("z");
+  ASSERT_NE(p.WaitFor("z", before), std::string::npos);
+  p.ReadUntilQuiet(300);
+  // What the demo wrote meanwhile, without its sequences: the z alone.
+  std::string written;
+  const std::string out = p.Output().substr(before);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b') {
+      i = out.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+                            i + 2);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (out[i] != ' ') written += out[i];
+  }
+  EXPECT_EQ(written, "z") << testing::PrintToString(out);
+  p.Type("\x1b");
+  p.ReadUntilQuiet(300);
+  p.Type(" ");
+  int status = 0;
+  ASSERT_TRUE(p.WaitForEnd(status));
 }

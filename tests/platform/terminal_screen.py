@@ -73,10 +73,12 @@ def pc_colour(colour, exact=True):
 
 
 class Cell:
-    __slots__ = ("ch", "fg", "bg")
+    __slots__ = ("ch", "fg", "bg", "look")
 
-    def __init__(self, ch, fg, bg):
-        self.ch, self.fg, self.bg = ch, fg, bg
+    def __init__(self, ch, fg, bg, look=frozenset()):
+        # look: the attributes that stand for colours without them (SGR 1
+        # bold, 4 underline, 7 reverse video).
+        self.ch, self.fg, self.bg, self.look = ch, fg, bg, look
 
 
 def parse_capture(path):
@@ -85,6 +87,7 @@ def parse_capture(path):
     text = open(path, encoding="utf-8", errors="replace").read()
     rows = []
     fg = bg = ("default", None)
+    look = frozenset()
     exact = {"fg": False, "bg": False}
     for line in text.split("\n"):
         row = []
@@ -98,6 +101,11 @@ def parse_capture(path):
                     p = params[j]
                     if p == 0:
                         fg = bg = ("default", None)
+                        look = frozenset()
+                    elif p in (1, 4, 7):
+                        look = look | {p}
+                    elif p in (22, 24, 27):
+                        look = look - {p - 20 if p != 22 else 1}
                     elif 30 <= p <= 37:
                         fg = ("ansi", p - 30)
                     elif 90 <= p <= 97:
@@ -125,7 +133,7 @@ def parse_capture(path):
             if m:  # any other sequence: not a cell
                 i += m.end()
                 continue
-            row.append(Cell(line[i], fg, bg))
+            row.append(Cell(line[i], fg, bg, look))
             i += 1
         rows.append(row)
     return rows
@@ -417,10 +425,51 @@ def notice(args):
     return problems
 
 
+def no_colour(args):
+    """Without colour: no cell in a colour, the snapshot's characters in
+    place, and cells side by side whose colours differ look different (a
+    hot letter beside its item, the highlight bar beside its menu's box,
+    the prompts' bars beside the work area)."""
+    snap, capture = args[0], args[1]
+    rows = parse_capture(capture)
+    problems = []
+    for y, row in enumerate(rows):
+        for x, cell in enumerate(row):
+            if cell.fg != ("default", None) or cell.bg != ("default", None):
+                problems.append(f"row {y + 1} col {x + 1}: coloured {cell.fg}/{cell.bg}")
+    if "graphics" in open(snap, encoding="utf-8").readline():
+        return problems
+    chars, attrs = read_snapshot(snap)
+    for y in range(25):
+        for x in range(80):
+            want = chars[y][x] if x < len(chars[y]) else " "
+            if cell_at(rows, x, y).ch != want:
+                problems.append(f"row {y + 1} col {x + 1}: '{cell_at(rows, x, y).ch}' "
+                                f"instead of '{want}'")
+        for x in range(79):
+            a, b = attrs[y][x], attrs[y][x + 1]
+            ca, cb = cell_at(rows, x, y), cell_at(rows, x + 1, y)
+            if ca.ch == " " and cb.ch == " ":
+                # Blanks show only their background: a bar's against the
+                # screen's own black or grey.
+                differ = ((a >> 4) & 7 in (0, 7)) != ((b >> 4) & 7 in (0, 7))
+                shown_differ = (7 in ca.look) != (7 in cb.look)
+            else:
+                differ = a != b
+                shown_differ = ca.look != cb.look
+            if differ and not shown_differ and not (ca.ch == " " or cb.ch == " "):
+                problems.append(f"row {y + 1} cols {x + 1}-{x + 2} ('{ca.ch}{cb.ch}'): colours "
+                                f"{a:02x} and {b:02x} look alike ({sorted(ca.look)})")
+            elif differ and not shown_differ and ca.ch == " " and cb.ch == " ":
+                problems.append(f"row {y + 1} cols {x + 1}-{x + 2}: backgrounds {a:02x} and "
+                                f"{b:02x} look alike")
+    return problems
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     problems = {"text": compare_text, "picture": compare_picture, "texts": compare_texts,
-                "notice": notice}[command](args)
+                "notice": notice, "nocolour": no_colour}[command](args)
     for p in problems[:10]:
         print("  " + p)
     if len(problems) > 10:

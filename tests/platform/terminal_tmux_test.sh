@@ -5,7 +5,9 @@
 # colours of every cell, in 16, 256 and direct colours; graphics: a 4:3
 # picture that shows the snapshot's colours). A larger terminal, a resize
 # below 80 x 25 and back, and every kind of end give the terminal back as it
-# was.
+# was. With NO_COLOR nothing is coloured and every part of a screen stays
+# apart. The title says when the last screen waits for a key and shows a
+# replay's progress; the last text screen stays in the normal screen.
 #
 # Usage: terminal_tmux_test.sh [main|sizes]
 #   main (the default): the walks at 80 x 25 and larger, the texts of the
@@ -44,7 +46,8 @@ fail() {
 cp "$source_dir/park/ka_lunt.dat" "$work/"
 clock=00:00:00.00
 
-# The pane runs a small shell: it notes the terminal's modes, runs the
+# The pane runs a small shell: it notes the terminal's modes, sets the
+# terminal's title to "shell NAME", runs the
 # program (whose pid it notes), notes its exit status and the modes again,
 # and writes an end mark in the terminal's default colours.
 cat >"$work/run.sh" <<'EOF'
@@ -54,6 +57,7 @@ shift
 cd "$(dirname "$0")" || exit 1
 ulimit -c 0
 stty -g >"$name.before"
+printf '\033]2;shell %s\033\\' "$name"
 bash -c 'echo $$ >"$0.pid"; exec "$@"' "$name" "$@"
 echo $? >"$name.rc.part"
 stty -g >"$name.after"
@@ -144,7 +148,10 @@ restored() {
     fail "$what: the alternate screen is still on"
   [ "$(tm display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$what: the cursor is hidden"
   capture "$name" "$work/end"
-  grep -q '^END-MARK' "$work/end" || fail "$what: the end mark is not in the default colours"
+  # tmux notes the default colours where the row above (a screen kept in
+  # the normal screen) ends in others.
+  grep -qE $'^(\e\\[(0|39|49)m)*END-MARK' "$work/end" ||
+    fail "$what: the end mark is not in the default colours"
 }
 
 if [ "$part" = main ]; then
@@ -232,6 +239,29 @@ the poker diagram|randtest|Space p 1 0 0 0 Enter d|{wait 3000} p1000{Enter}d
 parksim's year chart|parksim|5|5
 EOF
 
+# --- NO_COLOR: no colour at all, and every part of a screen still apart ----
+echo "randtest and parksim with NO_COLOR"
+reference nocolour-ref randtest '{wait 3000}{snap} {snap}r{snap}e{snap}'
+start nocolour 80 25 NO_COLOR=1 "$bin/randtest" --clock=$clock
+sleep 3
+until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-001.txt" ||
+  fail "NO_COLOR: the title picture"
+n=1
+for key in Space r e; do
+  tm send-keys -t nocolour "$key"
+  n=$((n + 1))
+  until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-00$n.txt" ||
+    fail "NO_COLOR: screen $n (after $key)"
+done
+tm kill-session -t nocolour
+reference nocolour-park parksim '5{snap}'
+start nocolour 80 25 NO_COLOR=1 "$bin/parksim" --clock=$clock
+tm send-keys -t nocolour 5
+sleep 1
+until_screen nocolour 50 $screen nocolour "$work/nocolour-park/snap-001.txt" ||
+  fail "NO_COLOR: parksim's year chart"
+tm kill-session -t nocolour
+
 # --- A larger terminal: the screen at the top left, the rest blank ---------
 echo "randtest in a 100 x 30 terminal"
 reference big-ref randtest '{wait 3000} {snap}'
@@ -251,16 +281,67 @@ reference park-ref parksim 'S' --snap-at-exit
 start park 80 25 "$bin/parksim" --clock=$clock
 tm send-keys -t park S
 until_screen park 80 text_is "$work/park-ref/snap-001.txt" 80 25 || fail "parksim's list"
-# The list is the last screen: it waits for a key.
+# The list is the last screen: it waits for a key, and the title says so.
 sleep 0.3
 [ -s "$work/park.rc" ] && fail "parksim ended without waiting on its last screen"
+tm display -p -t park '#{pane_title}' | grep -q "beendet (weiter mit einer Taste)" ||
+  fail "the title does not say that the program has ended: $(tm display -p -t park '#{pane_title}')"
 tm send-keys -t park Space
 if ended park; then
   [ "$rc" = 0 ] || fail "parksim ended with $rc"
   restored park "parksim's normal end"
+  # The list stays in the normal screen, every row of it, and the title is
+  # the terminal's own again.
+  tm capture-pane -p -J -S - -t park >"$work/park-after"
+  python3 - "$work/park-ref/snap-001.txt" "$work/park-after" <<'PY' || fail "the list is not kept after the end"
+import sys
+rows = open(sys.argv[1], encoding="utf-8").read().split("\n")[3:28]
+after = [line.rstrip() for line in open(sys.argv[2], encoding="utf-8").read().split("\n")]
+at = 0
+for row in (r.rstrip() for r in rows):
+    if not row:
+        continue
+    if row not in after[at:]:
+        print(f"  not kept in order: {row!r}")
+        sys.exit(1)
+    at = after.index(row, at) + 1
+PY
+  [ "$(tm display -p -t park '#{pane_title}')" = "shell park" ] ||
+    fail "the title is not the terminal's own after the end: $(tm display -p -t park '#{pane_title}')"
 else
   fail "parksim did not end"
 fi
+
+# --- A lesson replayed: its progress in the terminal's title -----------------
+echo "a lesson replayed in the terminal"
+printf '%s\n' '{# kolvarin lesson 1}' '{# program parksim}' '{# edition standard}' \
+  '{# version 1.0.0}' '{# language de}' '{# graphics vga}' '{# clock 00:00:00.00}' \
+  '{@0,0}{clock 00:00:00.00}' '{@1,1500}S' '{# end}' >"$work/replay.txt"
+start lesson 80 25 "$bin/parksim" --keys-file="$work/replay.txt"
+until_screen lesson 30 grep -q Auswahl || fail "the lesson's program did not start"
+tm display -p -t lesson '#{pane_title}' | grep -q "Parkplatz.* – Vorführung [0-9]* %" ||
+  fail "no progress in the title: $(tm display -p -t lesson '#{pane_title}')"
+until_screen lesson 50 grep -q "Anzahl=" || fail "the lesson did not play"
+tm display -p -t lesson '#{pane_title}' | grep -q "Vorführung" && fail "the progress stays in the title"
+tm send-keys -t lesson Space
+ended lesson || fail "the lesson's program did not end"
+[ "$(tm display -p -t lesson '#{pane_title}')" = "shell lesson" ] ||
+  fail "the title is not the terminal's own again: $(tm display -p -t lesson '#{pane_title}')"
+tm kill-session -t lesson
+# Stopped with Esc: the title is the terminal's own at once.
+printf '%s\n' '{# kolvarin lesson 1}' '{# program parksim}' '{# edition standard}' \
+  '{# version 1.0.0}' '{# language de}' '{# graphics vga}' '{# clock 00:00:00.00}' \
+  '{@0,0}{clock 00:00:00.00}' '{@1,60000}S' '{# end}' >"$work/replay.txt"
+start lesson 80 25 "$bin/parksim" --keys-file="$work/replay.txt"
+until_screen lesson 30 grep -q Auswahl || fail "the lesson's program did not start"
+sleep 0.3
+title=$(tm display -p -t lesson '#{pane_title}')
+echo "$title" | grep -q "Vorführung" || fail "no progress in the title: $title"
+tm send-keys -t lesson Escape
+sleep 0.5
+[ "$(tm display -p -t lesson '#{pane_title}')" = "shell lesson" ] ||
+  fail "the title keeps the stopped replay: $(tm display -p -t lesson '#{pane_title}')"
+tm kill-session -t lesson
 
 # --- Every kind of end gives the terminal back -------------------------------
 # NAME KEYS-OR-SIGNAL EXPECTED-EXIT MESSAGE: the demo's text screen, then the
