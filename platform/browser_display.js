@@ -13,6 +13,7 @@
 //   table(t)                  a published table: { name, bytes (its CSV file), csv (the
 //                             same as text, a byte-order mark kept), columns, rows }
 //   tablesWithdrawn()         the current screen's tables are gone (the screen was left)
+//   copy(text)                Ctrl+C: the screen as text, for the clipboard
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
 // mods), Module.kolvarinFit(width, height), Module.kolvarinPicture(),
@@ -92,6 +93,18 @@ mergeInto(LibraryManager.library, {
           }
         }
         return K.lastSnapshot;
+      };
+      // The keys the current screen offers ({ anyKey, keys: [{ keys, word,
+      // area: [x, y, w, h] in frame pixels }] }); null once the program has ended.
+      Module['kolvarinScreenKeys'] = function() {
+        var K = KolvarinDisplay;
+        if (K.finished) return null;
+        try {
+          return JSON.parse(UTF8ToString(Module['_kolvarin_browser_screen_keys']()));
+        } catch (e) {
+          K.finished = true;
+          return null;
+        }
       };
       Module['kolvarinReplaying'] = function() {
         var K = KolvarinDisplay;
@@ -445,6 +458,11 @@ mergeInto(LibraryManager.library, {
   kolvarin_browser_ended: function() {
     KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
     KolvarinDisplay.hook('ended');
+  },
+
+  kolvarin_browser_copy__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_copy: function(text) {
+    KolvarinDisplay.hook('copy', UTF8ToString(text));
   },
 
   kolvarin_browser_status__deps: ['$KolvarinDisplay'],

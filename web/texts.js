@@ -23,6 +23,10 @@ window.KolvarinTexts = (function () {
       badLesson: 'Die Lektion ist fehlerhaft; es läuft nichts.',
       notALesson: '%s ist keine Lektion.',
       restarting: 'Das Programm startet jetzt neu, auf Englisch.',
+      screenCopied: 'Der Bildschirm ist als Text kopiert.',
+      keyEnter: 'Enter',
+      keyEscape: 'Esc',
+      keyBackspace: '⌫ Löschen',
     },
     en: {
       ended: 'Program ended',
@@ -39,6 +43,10 @@ window.KolvarinTexts = (function () {
       badLesson: 'The lesson is damaged; nothing runs.',
       notALesson: '%s is no lesson.',
       restarting: 'The program restarts now, in German.',
+      screenCopied: 'The screen has been copied as text.',
+      keyEnter: 'Enter',
+      keyEscape: 'Esc',
+      keyBackspace: '⌫ Delete',
     },
   };
 
