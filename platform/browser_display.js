@@ -44,6 +44,7 @@ mergeInto(LibraryManager.library, {
     area: null,        // the page's area for the screen, device pixels: { w, h }
     fit: null,         // the platform's fit of the frame into it
     finished: false,   // the program has ended: the module is asked nothing more
+    ended: false,      // the program has ended: its last frame stays, without the cursor
     lastLesson: '',
     lastSnapshot: null,
 
@@ -98,7 +99,7 @@ mergeInto(LibraryManager.library, {
       // area: [x, y, w, h] in frame pixels }] }); null once the program has ended.
       Module['kolvarinScreenKeys'] = function() {
         var K = KolvarinDisplay;
-        if (K.finished) return null;
+        if (K.finished || K.ended) return null;
         try {
           return JSON.parse(UTF8ToString(Module['_kolvarin_browser_screen_keys']()));
         } catch (e) {
@@ -280,6 +281,17 @@ mergeInto(LibraryManager.library, {
       clearInterval(KolvarinDisplay.blinkTimer);
       KolvarinDisplay.blinkTimer = 0;
     },
+    // An ended program reads no more keys: its last frame stays as it drew
+    // it, without the cursor (which would otherwise freeze in whatever phase
+    // of its blink it was), and it offers no keys.
+    settle: function() {
+      var K = KolvarinDisplay;
+      K.ended = true;
+      K.stopBlinking();
+      K.cursor = null;
+      K.cursorOn = false;
+      K.paint(false);
+    },
 
     // A little-endian RGBA word for each of the 16 colours.
     colours: function(palette) {
@@ -335,7 +347,7 @@ mergeInto(LibraryManager.library, {
     }
     if (resized) K.computeFit();
     K.paint(false);
-    K.showCursor(cursor);
+    K.showCursor(K.ended ? null : cursor);
     K.hook('frame', width, height);
   },
 
@@ -456,6 +468,7 @@ mergeInto(LibraryManager.library, {
 
   kolvarin_browser_ended__deps: ['$KolvarinDisplay'],
   kolvarin_browser_ended: function() {
+    KolvarinDisplay.settle();
     KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
     KolvarinDisplay.hook('ended');
   },
@@ -478,8 +491,7 @@ mergeInto(LibraryManager.library, {
     Module['kolvarinLesson']();
     Module['kolvarinSnapshot']();
     K.finished = true;
-    // The last screen stays, its cursor too, but nothing blinks any more.
-    KolvarinDisplay.stopBlinking();
+    K.settle();
     KolvarinDisplay.hook('closed');
   },
 });

@@ -118,6 +118,8 @@
 
   function ended() {
     screenKeys = null;
+    state.screenKeys = null;
+    shownKeys = '';
     $('screen-keys').replaceChildren();
     $('restart').hidden = false;
     $('skip-to-end').hidden = true;

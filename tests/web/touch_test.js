@@ -137,3 +137,143 @@ test('Ctrl+C copies the screen as text and the program goes on; F5 reaches the b
   await page.waitForFunction(() => kolvarin.exitCode !== null, { timeout: 10000 });
   await context.close();
 });
+
+// The key row's buttons ("KEY word") once they are the expected ones; on a
+// timeout the row as it stands, for a readable failure instead of a hang.
+async function expectRow(page, expected, label) {
+  try {
+    await page.waitForFunction((want) => JSON.stringify([...document.querySelectorAll(
+      '#screen-keys button')].map((b) => b.textContent)) === want, { timeout: 10000 },
+    JSON.stringify(expected));
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+  }
+  const row = await page.$$eval('#screen-keys button', (buttons) => buttons.map((b) => b.textContent));
+  assert.deepEqual(row, expected, label);
+}
+// The current screen's text once it holds the given text.
+async function screenShows(page, text, label) {
+  try {
+    await page.waitForFunction((t) => {
+      const snap = kolvarin.snapshot();
+      return snap && snap.text.includes(t);
+    }, { timeout: 10000 }, text);
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+  }
+  const shown = await page.evaluate(() => kolvarin.snapshot().text.split('\n')
+    .filter((l) => !/^[0-9a-f]{160}$/.test(l)).join('\n'));
+  assert.ok(shown.includes(text), `${label}: no "${text}" on\n${shown}`);
+}
+
+const MAIN_MENU = ['R Runtest', 'P Pokertest', 'Q Quit/Ende', '↑', '↓', 'Enter'];
+const RUN_MENU = ['W Worum geht\'s ?', 'E Einzelne Versuche', 'A Auswertung von mehreren Versuchen',
+  'G Gesetz der großen Zahlen', 'Q Quit', '↑', '↓', 'Enter'];
+const FIELD = ['Enter', '⌫ Löschen', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
+const POKER_MENU = ['T Tabelle', 'D Diagramm', 'C Chi-Quadrat-Test', 'N Neue Versuchszahl',
+  'Z Zufallsgenerator wählen', 'Q Quit', '↑', '↓', 'Enter'];
+const TRIAL_OR_MENU = ['V Versuch', 'M Menü'];
+
+test('the run test and the poker test by taps alone: on the screen and on the key row', async () => {
+  const page = await open('randtest', 'clock=00:00:00.00');
+  await expectRow(page, ['Enter'], 'the title');
+  // The title waits for any key: a tap anywhere on it.
+  await screenShows(page, 'Tastendruck', 'the title');
+  await tapScreen(page, 320, 100);
+  await expectRow(page, MAIN_MENU, 'the main menu');
+  await tapWord(page, 'R');
+  await expectRow(page, RUN_MENU, 'the run test\'s menu');
+  await tapWord(page, 'E');
+  await expectRow(page, ['V Versuch', 'E Ende/Grafik'], 'single experiments');
+  for (let n = 1; n <= 3; ++n) {
+    await screenShows(page, `n = ${n}`, `single experiment ${n}`);
+    await tapKey(page, 'V');
+  }
+  await screenShows(page, 'n = 4', 'single experiment 4');
+  await tapWord(page, 'E');
+  await screenShows(page, 'Weiter->RETURN', 'the single experiments\' chart');
+  await expectRow(page, ['Enter Weiter'], 'the single experiments\' chart');
+  await tapWord(page, 'Enter');
+  await expectRow(page, RUN_MENU, 'the run test\'s menu again');
+  await tapWord(page, 'A');
+  await expectRow(page, FIELD, 'many experiments: how many');
+  for (const key of ['1', '0', '0', 'Backspace', '0', 'Enter']) await tapKey(page, key);
+  await screenShows(page, 'n = 100', 'many experiments\' chart');
+  await expectRow(page, TRIAL_OR_MENU, 'many experiments\' chart');
+  await tapWord(page, 'M');
+  await expectRow(page, RUN_MENU, 'the run test\'s menu after the chart');
+  await tapWord(page, 'Q');
+  await expectRow(page, MAIN_MENU, 'the main menu again');
+  await tapWord(page, 'P');
+  await expectRow(page, FIELD, 'the poker test: how many');
+  for (const key of ['1', '0', '0', 'Enter']) await tapKey(page, key);
+  await screenShows(page, 'Versuchsanzahl N=100', 'the poker test\'s menu');
+  await expectRow(page, POKER_MENU, 'the poker test\'s menu');
+  await tapWord(page, 'T');
+  await screenShows(page, 'full house', 'the poker test\'s table');
+  await expectRow(page, TRIAL_OR_MENU, 'the poker test\'s table');
+  await tapKey(page, 'M');
+  await expectRow(page, POKER_MENU, 'the poker test\'s menu again');
+  await tapWord(page, 'C');
+  await screenShows(page, 'Freiheitsgrad', 'the chi-square test');
+  await expectRow(page, TRIAL_OR_MENU, 'the chi-square test');
+  await tapWord(page, 'M');
+  await expectRow(page, POKER_MENU, 'the poker test\'s menu at last');
+  await tapKey(page, 'Q');
+  await expectRow(page, MAIN_MENU, 'the main menu at last');
+  await tapWord(page, 'Q');
+  await exited(page);
+  assert.equal(await page.evaluate(() => kolvarin.exitCode), 0);
+  assert.deepEqual(await page.$$eval('#screen-keys button', (b) => b.length), 0, 'no keys once ended');
+  assert.deepEqual(page.pageErrors, []);
+  await page.close();
+});
+
+// The canvas as frame pixels, each compared with the snapshot's colour:
+// { differences, first } (the first differing pixel).
+function canvasAgainst(page, snapshot) {
+  return page.evaluate((pixels64, palette, width, height) => {
+    const expected = Uint8Array.from(atob(pixels64), (c) => c.charCodeAt(0));
+    const canvas = document.getElementById('canvas');
+    const { preScaleX, preScaleY } = kolvarin.fit;
+    if (canvas.width !== width * preScaleX || canvas.height !== height * preScaleY) {
+      return { differences: -1, first: `canvas ${canvas.width}x${canvas.height}` };
+    }
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differences = 0, first = null;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const o = 4 * (y * preScaleY * canvas.width + x * preScaleX);
+        const want = palette[expected[y * width + x]];
+        const got = [data[o], data[o + 1], data[o + 2]];
+        if (got.some((v, i) => v !== want[i])) {
+          ++differences;
+          first = first || `(${x}, ${y}) is ${got} against ${want}`;
+        }
+      }
+    }
+    return { differences, first };
+  }, Buffer.from(snapshot.pixels).toString('base64'), snapshot.palette, snapshot.width, snapshot.height);
+}
+
+test('after the end the screen shows the last frame the program drew, without a cursor', async () => {
+  const demandFile = require('node:fs').readFileSync(require('node:path').join(env.source, 'park', 'ka_lunt.dat'));
+  // randtest clears the screen as it ends (a blank end snapshot); parksim's
+  // "d" ends it on its menu, where the cursor stood in the field.
+  for (const [program, keys] of [['randtest', '{wait 3000} q'], ['parksim', 'd']]) {
+    const native = runNative(env, { program, keys, files: { 'ka_lunt.dat': demandFile } });
+    assert.equal(native.code, 0, program);
+    const end = native.snapshots[native.snapshots.length - 1];
+    const page = await open(program, 'clock=00:00:00.00&snap-at-exit=1&keys=' + encodeURIComponent(keys),
+      { width: 1280, height: 900 });
+    await exited(page);
+    // At once and after a blink's time: nothing is drawn over it any more.
+    for (const when of ['at the end', 'a second later']) {
+      const got = await canvasAgainst(page, end);
+      assert.equal(got.differences, 0, `${program} ${when}: ${got.first}`);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    assert.deepEqual(page.pageErrors, [], program);
+    await page.close();
+  }
+});
