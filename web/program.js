@@ -11,7 +11,10 @@
 // whole-number scale: { x, y, w, h, preScaleX, preScaleY }), data (every
 // table published, in order: { name, csv, bytes }), lesson() (the recording
 // so far), lessonLink() (a Promise of the link that replays it), snapshot()
-// (the current screen), replaying and language.
+// (the current screen), replaying, language, screenKeys (the keys the current
+// screen offers, null once ended), copied (the text Ctrl+C copied) and starts
+// (how often a program was started on this page: a new start, a language, a
+// page restored from the back-forward cache each count).
 'use strict';
 
 (function () {
@@ -36,6 +39,7 @@
     data: [],
     screenKeys: null,
     copied: null,
+    starts: 0,
     language: language,
     lesson: () => (module && module.kolvarinLesson ? module.kolvarinLesson() : ''),
     lessonLink: () => lessonLink(),
@@ -187,6 +191,7 @@
   // lesson: the text of a lesson to replay, or none.
   function start(withScript, lesson) {
     if (module && module.kolvarinAbandon) module.kolvarinAbandon();
+    const run = ++state.starts;
     module = null;
     state.exitCode = null;
     state.ready = false;
@@ -217,12 +222,16 @@
         console.error(line);
       },
       onExit: (code) => {
+        // A program replaced by a new start (one closed as the page went into
+        // the back-forward cache may end only after its return) ends unseen.
+        if (run !== state.starts) return;
         state.exitCode = code;
         // A lesson the program refuses runs nothing: its reason on the page.
         if (replayGiven && code === 64) notice(t('badLesson') + '\n' + state.stderr.trim());
         ended();
       },
       onAbort: (what) => {
+        if (run !== state.starts) return;
         setStatus(t('error') + what);
         $('restart').hidden = false;
       },

@@ -277,3 +277,35 @@ test('after the end the screen shows the last frame the program drew, without a 
     await page.close();
   }
 });
+
+test('a page restored from the back-forward cache starts its program afresh and takes keys', async () => {
+  const page = await open('randtest', 'clock=00:00:00.00&keys=' + encodeURIComponent('{wait 3000} '),
+    { width: 1280, height: 900 });
+  await screenShows(page, 'HAUPTMENÜ', 'before leaving');
+  await page.evaluate(() => {
+    // Kept by the back-forward cache only: a new load has no such mark.
+    window.before = kolvarin.starts;
+    window.addEventListener('pageshow', (event) => { window.persisted = event.persisted; });
+  });
+  await page.goto(`${url}index.html`);
+  // A restore fires no load event: the navigation counts as done once the
+  // page's own pageshow has come.
+  await Promise.all([
+    page.waitForFunction(() => window.kolvarin && window.before !== undefined &&
+      kolvarin.starts > window.before && kolvarin.ready, { timeout: 15000 }).catch(() => {}),
+    page.goBack(),
+  ]);
+  const after = await page.evaluate(() => ({ before: window.before, starts: kolvarin.starts,
+    ready: kolvarin.ready }));
+  assert.ok(after.before !== undefined, 'the page came from the cache, not a new load');
+  assert.ok(after.starts > after.before && after.ready, `no new start: ${JSON.stringify(after)}`);
+  // The navigation's timing entry stays the first load's: pageshow says it.
+  assert.equal(await page.evaluate(() => window.persisted), true, 'restored from the cache');
+  // Afresh: the title with its script's first key again, then the menu by a key.
+  await screenShows(page, 'HAUPTMENÜ', 'after the return');
+  await page.keyboard.press('q');
+  await exited(page);
+  assert.equal(await page.evaluate(() => kolvarin.exitCode), 0);
+  assert.deepEqual(page.pageErrors, []);
+  await page.close();
+});
