@@ -177,7 +177,10 @@ const TRIAL_OR_MENU = ['V Versuch', 'M Menü'];
 test('the run test and the poker test by taps alone: on the screen and on the key row', async () => {
   const page = await open('randtest', 'clock=00:00:00.00');
   await expectRow(page, ['Enter'], 'the title');
-  // The title waits for any key: a tap anywhere on it.
+  // A key during the title's animation ends only the animation, as on the
+  // keyboard: the title then waits for another, a tap anywhere on it. (A
+  // walk that taps once at the first frame waits for the menu in vain.)
+  await tapScreen(page, 320, 100);
   await screenShows(page, 'Tastendruck', 'the title');
   await tapScreen(page, 320, 100);
   await expectRow(page, MAIN_MENU, 'the main menu');
