@@ -20,6 +20,7 @@
 #include "platform/frame_scaling.h"
 #include "platform/lesson.h"
 #include "platform/presentation.h"
+#include "platform/screen_keys.h"
 #include "platform/screenshot.h"
 #include "platform/snapshot.h"
 #include "platform/table_csv.h"
@@ -48,6 +49,8 @@ void kolvarin_browser_snapshot(const char* text, int textSize, const uint8_t* in
                                int height);
 void kolvarin_browser_ended();
 void kolvarin_browser_status(const char* text);
+// The screen as text for the clipboard (UTF-8).
+void kolvarin_browser_copy(const char* text);
 void kolvarin_browser_closed();
 // A published table: its name, its CSV bytes as --data-dir writes them, and
 // its cells as the page shows them (columns, then rows; cells separated by
@@ -103,6 +106,14 @@ EMSCRIPTEN_KEEPALIVE int kolvarin_browser_records_read() {
   return RecordsRead();
 }
 
+// The keys the current screen offers, as JSON (ScreenKeysJson), for the
+// page's key row and its taps. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kolvarin_browser_screen_keys() {
+  static std::string json;
+  json = ScreenKeysJson(OfferedKeys(CurrentScreenView()));
+  return json.c_str();
+}
+
 // Whether a lesson is being replayed to the viewer. The replay ends at the
 // input point after its last step, when the screen that step led to is drawn,
 // not when that step is handed to the program.
@@ -129,7 +140,13 @@ class BrowserDisplay final : public Display {
   explicit BrowserDisplay(const std::string& title) {
     kolvarin_browser_open(title.c_str(), kCellWidth, kCellHeight, kCursorBlinkMs, kBellHz, kBellMs);
   }
-  ~BrowserDisplay() override { kolvarin_browser_closed(); }
+  ~BrowserDisplay() override {
+    // The last screen as the program left it (often cleared, and then
+    // nobody waits on it), which the pacing may not have shown yet: the page
+    // keeps what it was shown last.
+    Paint(CurrentFrame());
+    kolvarin_browser_closed();
+  }
 
   DisplayTraits Traits() const override {
     return {.realTime = true, .ownKeyboard = true, .showsFrames = true};
@@ -152,6 +169,8 @@ class BrowserDisplay final : public Display {
     if (NowMs() - lastYield_ >= kYieldEveryMs) Suspend(0);
   }
   void TakeEvents(InputEvents& input);
+  // Hands the frame to the page, without yielding.
+  void Paint(const Frame& frame);
 
   int64_t lastYield_ = NowMs();
   bool ended_ = false;
@@ -160,6 +179,11 @@ class BrowserDisplay final : public Display {
 };
 
 void BrowserDisplay::Present(const Frame& frame) {
+  Paint(frame);
+  YieldIfDue();
+}
+
+void BrowserDisplay::Paint(const Frame& frame) {
   const Picture picture = RenderFrame(frame);
   uint8_t palette[48];
   for (size_t i = 0; i < 16; ++i) {
@@ -177,7 +201,6 @@ void BrowserDisplay::Present(const Frame& frame) {
       picture.indexes.data(), picture.width, picture.height, palette, cursor ? cursor->col : 0,
       cursor ? cursor->row : 0, cursor ? cursor->firstLine : -1, cursor ? cursor->lastLine : -1,
       cursor ? cursor->colour : 0, savedRows_.data(), static_cast<int>(savedRows_.size()));
-  YieldIfDue();
 }
 
 void BrowserDisplay::WaitEvents(int timeoutMs, InputEvents& input) {
@@ -204,17 +227,20 @@ void BrowserDisplay::TakeEvents(InputEvents& input) {
   for (;;) {
     const int mods = kolvarin_browser_next_key(key, sizeof key, code, sizeof code);
     if (mods < 0) break;
-    const pc::NeutralKey press = BrowserNeutralKey(
+    const pc::TranslatedKey translated = BrowserTranslateKey(
         {key, code, (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0});
-    const pc::KeyAction command =
-        pc::DeliverKey(pc::TranslateKey(press), {.fullScreen = true, .screenshot = true}, input);
+    const pc::KeyAction command = pc::DeliverKey(
+        translated, {.fullScreen = true, .screenshot = true, .copyScreen = true}, input);
     if (command == pc::KeyAction::FullScreen) kolvarin_browser_full_screen();
     if (command == pc::KeyAction::Screenshot) kolvarin_browser_save_picture();
+    if (command == pc::KeyAction::CopyScreen)
+      kolvarin_browser_copy(ScreenAsText(CurrentScreenView()).c_str());
   }
   if (kolvarin_browser_close_requested() != 0) input.closeRequested = true;
 }
 
 void BrowserDisplay::ShowEnded() {
+  Paint(CurrentFrame());
   ended_ = true;
   kolvarin_browser_ended();
 }

@@ -13,6 +13,7 @@
 //   table(t)                  a published table: { name, bytes (its CSV file), csv (the
 //                             same as text, a byte-order mark kept), columns, rows }
 //   tablesWithdrawn()         the current screen's tables are gone (the screen was left)
+//   copy(text)                Ctrl+C: the screen as text, for the clipboard
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
 //   cursor(c, blinking)       the text cursor in frame pixels { x, y, w, h, colour, frameWidth,
 //                             frameHeight, blinkMs, moved }, or null when there is none; the page
@@ -47,6 +48,7 @@ mergeInto(LibraryManager.library, {
     area: null,        // the page's area for the screen, device pixels: { w, h }
     fit: null,         // the platform's fit of the frame into it
     finished: false,   // the program has ended: the module is asked nothing more
+    ended: false,      // the program has ended: its last frame stays, without the cursor
     lastLesson: '',
     lastSnapshot: null,
     lastScreenText: null,
@@ -123,6 +125,18 @@ mergeInto(LibraryManager.library, {
           }
         }
         return K.lastRecordsRead;
+      };
+      // The keys the current screen offers ({ anyKey, keys: [{ keys, word,
+      // area: [x, y, w, h] in frame pixels }] }); null once the program has ended.
+      Module['kolvarinScreenKeys'] = function() {
+        var K = KolvarinDisplay;
+        if (K.finished || K.ended) return null;
+        try {
+          return JSON.parse(UTF8ToString(Module['_kolvarin_browser_screen_keys']()));
+        } catch (e) {
+          K.finished = true;
+          return null;
+        }
       };
       Module['kolvarinReplaying'] = function() {
         var K = KolvarinDisplay;
@@ -272,6 +286,15 @@ mergeInto(LibraryManager.library, {
       var K = KolvarinDisplay;
       if (K.cursor) K.hook('cursor', K.cursor, false);
     },
+    // An ended program reads no more keys: its last frame stays as it drew
+    // it, without the cursor (which would otherwise freeze in whatever phase
+    // of its blink it was), and it offers no keys.
+    settle: function() {
+      var K = KolvarinDisplay;
+      K.ended = true;
+      K.showCursor(null, false);
+      K.paint();
+    },
 
     // A little-endian RGBA word for each of the 16 colours.
     colours: function(palette) {
@@ -327,7 +350,7 @@ mergeInto(LibraryManager.library, {
     }
     if (resized) K.computeFit();
     K.paint();
-    K.showCursor(cursor, true);
+    K.showCursor(K.ended ? null : cursor, true);
     K.hook('frame', width, height);
   },
 
@@ -448,8 +471,14 @@ mergeInto(LibraryManager.library, {
 
   kolvarin_browser_ended__deps: ['$KolvarinDisplay'],
   kolvarin_browser_ended: function() {
+    KolvarinDisplay.settle();
     KolvarinDisplay.hook('title', KolvarinDisplay.title, true);
     KolvarinDisplay.hook('ended');
+  },
+
+  kolvarin_browser_copy__deps: ['$KolvarinDisplay'],
+  kolvarin_browser_copy: function(text) {
+    KolvarinDisplay.hook('copy', UTF8ToString(text));
   },
 
   kolvarin_browser_status__deps: ['$KolvarinDisplay'],
@@ -467,8 +496,7 @@ mergeInto(LibraryManager.library, {
     Module['kolvarinScreenText']();
     Module['kolvarinRecordsRead']();
     K.finished = true;
-    // The last screen stays, its cursor too, but nothing blinks any more.
-    KolvarinDisplay.stopBlinking();
+    K.settle();
     KolvarinDisplay.hook('closed');
   },
 });

@@ -106,3 +106,11 @@ pc::NeutralKey BrowserNeutralKey(const BrowserKeyEvent& event) {
                 .altGraph = event.altGraph};
   return press;
 }
+
+pc::TranslatedKey BrowserTranslateKey(const BrowserKeyEvent& event) {
+  const pc::NeutralKey press = BrowserNeutralKey(event);
+  pc::TranslatedKey key = pc::TranslateKey(press);
+  if (key.action == pc::KeyAction::Break && press.name != pc::KeyName::Pause)
+    return {pc::KeyAction::CopyScreen, {}};
+  return key;
+}

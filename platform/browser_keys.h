@@ -19,3 +19,8 @@ struct BrowserKeyEvent {
 };
 
 pc::NeutralKey BrowserNeutralKey(const BrowserKeyEvent& event);
+
+// The key as the page means it: the one translation, except that Ctrl+C
+// (with or without Shift) copies the screen, as it does in a browser;
+// Ctrl+Pause stays the break.
+pc::TranslatedKey BrowserTranslateKey(const BrowserKeyEvent& event);

@@ -11,7 +11,10 @@
 // whole-number scale: { x, y, w, h, preScaleX, preScaleY }), data (every
 // table published, in order: { name, csv, bytes }), lesson() (the recording
 // so far), lessonLink() (a Promise of the link that replays it), snapshot()
-// (the current screen), replaying and language.
+// (the current screen), replaying, language, screenKeys (the keys the current
+// screen offers, null once ended), copied (the text Ctrl+C copied) and starts
+// (how often a program was started on this page: a new start, a language, a
+// page restored from the back-forward cache each count).
 'use strict';
 
 (function () {
@@ -34,6 +37,9 @@
     frame: null,
     fit: null,
     data: [],
+    screenKeys: null,
+    copied: null,
+    starts: 0,
     language: language,
     lesson: () => (module && module.kolvarinLesson ? module.kolvarinLesson() : ''),
     lessonLink: () => lessonLink(),
@@ -67,6 +73,7 @@
   // whole-number scale the canvas holds the frame; the canvas is then shown
   // at the screen's size, smoothly, to the device pixel.
   function fit() {
+    layOut();
     if (!module || !module.kolvarinFit) return;
     const ratio = window.devicePixelRatio || 1;
     const area = stage.getBoundingClientRect();
@@ -114,6 +121,10 @@
   }
 
   function ended() {
+    screenKeys = null;
+    state.screenKeys = null;
+    shownKeys = '';
+    $('screen-keys').replaceChildren();
     $('restart').hidden = false;
     $('skip-to-end').hidden = true;
     setStatus(t('ended'));
@@ -130,6 +141,7 @@
     },
     frame(width, height) {
       state.frame = { width, height };
+      showScreenKeys();
       if (lastFrame !== width + 'x' + height) {
         lastFrame = width + 'x' + height;
         fit();
@@ -174,6 +186,7 @@
     cursor: showCursor,
     fullScreen: toggleFullScreen,
     savePicture: savePicture,
+    copy: copyScreen,
     ended: ended,
     closed: ended,
   };
@@ -181,6 +194,7 @@
   // lesson: the text of a lesson to replay, or none.
   function start(withScript, lesson) {
     if (module && module.kolvarinAbandon) module.kolvarinAbandon();
+    const run = ++state.starts;
     module = null;
     state.exitCode = null;
     state.ready = false;
@@ -189,6 +203,10 @@
     state.printJobs = [];
     state.frame = null;
     state.data = [];
+    state.screenKeys = null;
+    screenKeys = null;
+    shownKeys = '';
+    $('screen-keys').replaceChildren();
     tables = [];
     showTables();
     replayGiven = lesson !== undefined;
@@ -209,6 +227,9 @@
         console.error(line);
       },
       onExit: (code) => {
+        // A program replaced by a new start (one closed as the page went into
+        // the back-forward cache may end only after its return) ends unseen.
+        if (run !== state.starts) return;
         state.exitCode = code;
         // A lesson the program refuses runs nothing: its reason on the page.
         if (replayGiven && code === 64) notice(t('badLesson') + '\n' + state.stderr.trim());
@@ -216,6 +237,7 @@
         ended();
       },
       onAbort: (what) => {
+        if (run !== state.starts) return;
         setStatus(t('error') + what);
         $('restart').hidden = false;
       },
@@ -230,11 +252,18 @@
   }
 
   // --- Keys: the same translation as the window's (in the program) ---
-  // Keys the browser keeps: its own full screen, its developer tools, zoom.
+  // Keys the browser keeps: those the programs read none of. The function
+  // keys alone (reload, find, help, full screen, developer tools), and Ctrl
+  // with R, P, F and zoom. The programs' menus read only the arrows' scan
+  // codes and everything else by character; Ctrl+F5..F7, Ctrl+Insert and
+  // Ctrl+Pause are the display's own.
+  const FUNCTION_KEY = /^F([1-9]|1[0-2])$/;
   function browserKeeps(event) {
     if (event.metaKey) return true;
+    if (FUNCTION_KEY.test(event.key) && !event.ctrlKey && !event.altKey) return true;
     if (event.key === 'F11' || event.key === 'F12') return true;
     if (event.ctrlKey && !event.altKey && ['+', '-', '=', '0'].includes(event.key)) return true;
+    if (event.ctrlKey && !event.altKey && ['KeyR', 'KeyP', 'KeyF'].includes(event.code)) return true;
     return false;
   }
   const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock',
@@ -274,20 +303,85 @@
   window.addEventListener('pagehide', () => {
     if (module && module.kolvarinClose) module.kolvarinClose();
   });
+  // A page restored from the back-forward cache holds a program that was
+  // closed as the page went: it starts afresh, as on a new visit.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) {
+      notice('');
+      startAsLoaded();
+    }
+  });
 
-  // --- Touch keys: on a device without a keyboard ---
+  // --- The key row and taps: the keys the current screen offers ---
   const touch = params.get('touch') === '1' ||
     (window.matchMedia && window.matchMedia('(pointer: coarse)').matches &&
      !window.matchMedia('(any-pointer: fine)').matches);
   if (touch) {
     $('touch-keys').hidden = false;
-    fit();
+    document.body.classList.add('touch');
   }
-  for (const button of document.querySelectorAll('#touch-keys [data-key]')) {
-    button.addEventListener('pointerdown', (event) => {
-      event.preventDefault();  // the focus stays where it is, the device keyboard too
-      sendKey(button.dataset.key, '', 0);
-    });
+  // Phones: in portrait the stage is as high as the screen and the key row
+  // follows it; in a wide landscape the screen takes the height.
+  function layOut() {
+    if (!touch) return;
+    const portrait = window.innerHeight > window.innerWidth;
+    // Beside the screen only where its margins leave room (a phone, not a tablet).
+    const wide = window.innerWidth > window.innerHeight * 1.6;
+    document.body.classList.toggle('portrait', portrait);
+    document.body.classList.toggle('landscape', wide);
+    stage.style.height = portrait ? Math.floor(window.innerWidth * 3 / 4) + 'px' : '';
+  }
+  const KEY_NAMES = { Enter: 'keyEnter', Escape: 'keyEscape', Backspace: 'keyBackspace' };
+  const ARROWS = { ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→' };
+  let screenKeys = null;  // the platform's { anyKey, keys } of the current screen
+  let shownKeys = '';
+  function showScreenKeys() {
+    const offer = module && module.kolvarinScreenKeys ? module.kolvarinScreenKeys() : null;
+    if (!offer) return;
+    screenKeys = offer;
+    state.screenKeys = offer;
+    const signature = JSON.stringify(offer.keys.map((k) => [k.keys, k.word])) + language;
+    if (signature === shownKeys) return;
+    shownKeys = signature;
+    const row = $('screen-keys');
+    row.replaceChildren();
+    for (const key of offer.keys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.key = key.keys.join(' ');
+      const first = key.keys[0];
+      const name = KEY_NAMES[first] ? t(KEY_NAMES[first]) : ARROWS[first] || first;
+      const letter = document.createElement('b');
+      letter.textContent = name;
+      button.append(letter);
+      if (key.word) button.append(' ' + key.word);
+      button.addEventListener('pointerdown', (event) => {
+        event.preventDefault();  // the focus stays where it is, the device keyboard too
+      });
+      button.addEventListener('click', () => sendKeys(key.keys));
+      row.append(button);
+    }
+  }
+  function sendKeys(keys) {
+    for (const key of keys) sendKey(key, '', 0);
+  }
+  // A tap or click on the screen: the key of what is under it, or (on a
+  // screen that waits for any key) Enter.
+  canvas.addEventListener('click', (event) => {
+    if (!screenKeys || !state.frame) return;
+    const box = canvas.getBoundingClientRect();
+    const x = (event.clientX - box.left) * state.frame.width / box.width;
+    const y = (event.clientY - box.top) * state.frame.height / box.height;
+    const hit = screenKeys.keys.find(({ area: [ax, ay, aw, ah] }) =>
+      aw > 0 && x >= ax && x < ax + aw && y >= ay && y < ay + ah);
+    if (hit) sendKeys(hit.keys);
+    else if (screenKeys.anyKey) sendKey('Enter', '', 0);
+  });
+  // Ctrl+C: the screen as text on the clipboard.
+  function copyScreen(text) {
+    state.copied = text;
+    if (!navigator.clipboard) return;
+    navigator.clipboard.writeText(text).then(() => setStatus(t('screenCopied')), () => {});
   }
   $('keyboard').addEventListener('click', () => typing.focus());
 
@@ -662,15 +756,20 @@
       .catch(() => {});
   }
 
+  // The start as the page's address asks: a lesson of the link, else the
+  // script of the URL.
+  function startAsLoaded() {
+    if (location.hash.startsWith(LESSON_PREFIX)) {
+      lessonOfLink(location.hash.slice(LESSON_PREFIX.length)).then((lesson) => start(false, lesson),
+        (error) => {
+          notice(t('badLink') + ' ' + error.message);
+          $('restart').hidden = false;
+        });
+    } else {
+      start(true);
+    }
+  }
   showLanguage();
   fit();
-  if (location.hash.startsWith(LESSON_PREFIX)) {
-    lessonOfLink(location.hash.slice(LESSON_PREFIX.length)).then((lesson) => start(false, lesson),
-      (error) => {
-        notice(t('badLink') + ' ' + error.message);
-        $('restart').hidden = false;
-      });
-  } else {
-    start(true);
-  }
+  startAsLoaded();
 })();

@@ -38,6 +38,10 @@ window.KolvarinTexts = (function () {
       offlineBusy: 'Die Programme werden geladen …',
       offlineDone: 'Alle Programme sind jetzt auch ohne Netz verfügbar.',
       offlineFailed: 'Das hat nicht geklappt; ohne Netz gibt es nur die schon geöffneten Programme.',
+      screenCopied: 'Der Bildschirm ist als Text kopiert.',
+      keyEnter: 'Enter',
+      keyEscape: 'Esc',
+      keyBackspace: '⌫ Löschen',
     },
     en: {
       ended: 'Program ended',
@@ -69,6 +73,10 @@ window.KolvarinTexts = (function () {
       offlineBusy: 'Loading the programs …',
       offlineDone: 'All programs are now available without a network too.',
       offlineFailed: 'That did not work; without a network only the programs opened before are there.',
+      screenCopied: 'The screen has been copied as text.',
+      keyEnter: 'Enter',
+      keyEscape: 'Esc',
+      keyBackspace: '⌫ Delete',
     },
   };
 

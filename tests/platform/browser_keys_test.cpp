@@ -196,4 +196,24 @@ TEST(BrowserKeys, TheNamesTableCoversEveryNamedKey) {
   }
 }
 
+// In the page Ctrl+C copies the screen, as in a browser (on any layout,
+// by the key's place too); Ctrl+Pause ("Cancel" where Ctrl changes its name)
+// stays the break, and the other chords keep their codes.
+TEST(BrowserKeys, CtrlCCopiesAndCtrlPauseBreaks) {
+  const struct {
+    BrowserKeyEvent event;
+    pc::TranslatedKey expected;
+  } cases[] = {
+      {{"c", "KeyC", false, true}, {pc::KeyAction::CopyScreen, {}}},
+      {{"C", "KeyC", true, true}, {pc::KeyAction::CopyScreen, {}}},
+      {{"\xd1\x81", "KeyC", false, true}, {pc::KeyAction::CopyScreen, {}}},  // Cyrillic es
+      {{"Pause", "Pause", false, true}, {pc::KeyAction::Break, {}}},
+      {{"Cancel", "Pause", false, true}, {pc::KeyAction::Break, {}}},
+      {{"d", "KeyD", false, true}, {pc::KeyAction::Keys, {4}}},
+      {{"c", "KeyC"}, {pc::KeyAction::Keys, {'c'}}},
+      {{"Insert", "Insert", false, true}, {pc::KeyAction::CopyScreen, {0, 146}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BrowserTranslateKey(c.event), c.expected) << c.event.key;
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Random keys on each program page: no page error, no console error but the
 // program's own standard error, and the page answering keys throughout: when
-// the program has ended, "Neu starten" starts it again; at the end Ctrl+C
+// the program has ended, "Neu starten" starts it again; at the end Ctrl+Pause
 // still ends it as Ctrl-Break does. Each page's seed is printed;
 // KOLVARIN_MONKEY_SEED=N repeats a run.
 'use strict';
@@ -35,7 +35,7 @@ function generator(seed) {
   };
 }
 
-// What a pupil types. Not Ctrl+C (the end comes later), not the browser's
+// What a pupil types. Not Ctrl+Pause (the end comes later), not the browser's
 // own keys that leave the page (F5, Ctrl+W).
 const KEYS = [
   ...'RPVMEQJNSDrpvmeqjnsdx0123456789 +-.,'.split(''),
@@ -85,16 +85,16 @@ async function monkey(program, seed) {
         ++restarts;
       }
     }
-    // Still answering: Ctrl+C ends the program as Ctrl-Break does, unless it
-    // has just ended by itself.
+    // Still answering: Ctrl+Pause ends the program as Ctrl-Break does, unless
+    // it has just ended by itself (Ctrl+C copies in the browser).
     if (!await ended(page)) {
       await page.keyboard.down('Control');
-      await page.keyboard.press('KeyC');
+      await page.keyboard.press('Pause');
       await page.keyboard.up('Control');
       await page.waitForFunction('window.kolvarin.exitCode !== null', { timeout: 10000 });
       const code = await page.evaluate(() => window.kolvarin.exitCode);
       const stderr = await page.evaluate(() => window.kolvarin.stderr);
-      assert.ok(code === 255 || code === 0, `${program}, seed ${seed}: exit code ${code} after Ctrl+C`);
+      assert.ok(code === 255 || code === 0, `${program}, seed ${seed}: exit code ${code} after Ctrl+Pause`);
       if (code === 255) assert.match(stderr, /\^C/);
     }
     await collect();

@@ -61,7 +61,7 @@ test('the real keyboard takes over when the script is used up', async () => {
   await page.waitForFunction(() => kolvarin.frame && kolvarin.frame.width === 640);
   await new Promise((resolve) => setTimeout(resolve, 500));
   await page.keyboard.down('Control');
-  await page.keyboard.press('KeyC');
+  await page.keyboard.press('Pause');
   await page.keyboard.up('Control');
   await exited(page);
   const got = await finalState(page);
@@ -82,13 +82,14 @@ test('keys the program reads are kept from the browser, its own keys are not', a
     window.prevented = {};
     window.addEventListener('keydown', (e) => { window.prevented[e.key] = e.defaultPrevented; });
   });
-  const kept = ['F1', 'F3', 'F5', 'F10', 'Tab', 'Backspace', 'ArrowUp', 'ArrowLeft', 'PageDown', 'Home',
+  const kept = ['Tab', 'Backspace', 'ArrowUp', 'ArrowLeft', 'PageDown', 'Home',
     'Escape', 'Space'];
-  for (const key of [...kept, 'F11', 'F12']) await page.keyboard.press(key);
+  // The programs read no function key: reload, find, help stay the browser's.
+  const browsers = ['F1', 'F3', 'F5', 'F10', 'F11', 'F12'];
+  for (const key of [...kept, ...browsers]) await page.keyboard.press(key);
   const prevented = await page.evaluate(() => window.prevented);
   for (const key of kept) assert.equal(prevented[key === 'Space' ? ' ' : key], true, key);
-  assert.equal(prevented.F11, false, 'F11 stays the browser\'s full screen');
-  assert.equal(prevented.F12, false);
+  for (const key of browsers) assert.equal(prevented[key], false, `${key} stays the browser's`);
   await page.close();
 });
 
@@ -103,7 +104,11 @@ test('touch keys: shown only on a touch device, and they type', async () => {
   });
   assert.equal(await page.$eval('#touch-keys', (e) => e.hidden), false);
   await snapshotCount(page, 1);
-  const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
+  // The key row shows the current screen's keys: a key once its screen is drawn.
+  const tap = async (key) => {
+    await page.waitForSelector(`#touch-keys [data-key="${key}"]`, { timeout: 10000 });
+    await page.tap(`#touch-keys [data-key="${key}"]`);
+  };
   await tap('Enter');
   // Letters come from the device's own keyboard, raised by the keyboard key.
   await page.tap('#keyboard');
@@ -387,7 +392,7 @@ test('closing the tab is the close button: the program ends with 255', async () 
   await page.close();
 });
 
-test('a key typed ahead costs no CPU during the delays, and Ctrl+C still ends them with 255', async () => {
+test('a key typed ahead costs no CPU during the delays, and Ctrl+Pause still ends them with 255', async () => {
   // parksim's year animation one step at a time: the first key typed ends the
   // stepping, so that the levels go on with delays of 1.2 s that read no key;
   // the second waits in the queue through all of them.
@@ -404,7 +409,7 @@ test('a key typed ahead costs no CPU during the delays, and Ctrl+C still ends th
   const share = (await busy() - before) / ((Date.now() - start) / 1000);
   assert.ok(share < 0.02, `the page was busy ${(share * 100).toFixed(1)} % of the time`);
   await page.keyboard.down('Control');
-  await page.keyboard.press('KeyC');
+  await page.keyboard.press('Pause');
   await page.keyboard.up('Control');
   await exited(page);
   const got = await finalState(page);
