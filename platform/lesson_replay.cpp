@@ -57,10 +57,13 @@ void ReachInputPoint() {
   m.lesson.drawChecks = 0;
   m.lesson.endedInDrawing = false;
   Pace();
+  // Used up before this point's pins: the steps delivered at the point
+  // before have had their effect, and the screen they led to is drawn.
+  const bool usedUp = !WatchedReplay();
   DeliverDuePins();
   if (!m.lesson.replaying) return;
   if (WatchedReplay())
     ShowProgress();
-  else if (m.traits.ownKeyboard)
-    EndReplay();  // used up: the keyboard takes over
+  else if (m.traits.ownKeyboard && usedUp)
+    EndReplay();  // the keyboard takes over
 }

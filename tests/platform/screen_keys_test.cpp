@@ -119,12 +119,13 @@ TEST(ScreenKeys, RandtestWalk) {
 TEST(ScreenKeys, EnglishMenuAndPrompt) {
   const std::vector<Snapshot> snaps = Walk("randtest", "{wait 3000} r{snap}s{snap}", "en");
   ASSERT_EQ(snaps.size(), 2u);
-  EXPECT_EQ(Labels(OfferedKeys(ViewOf(snaps[0]))),
-            (std::vector<std::string>{"W What is it about ?", "S Single experiments",
-                                      "E Evaluation of many experiments", "L Law of large numbers",
-                                      "Q Quit", "ArrowUp", "ArrowDown", "Enter"}));
+  EXPECT_EQ(
+      Labels(OfferedKeys(ViewOf(snaps[0]))),
+      (std::vector<std::string>{"W What is it about ?", "S Single experiments",
+                                "E Evaluation of several experiments", "L Law of large numbers",
+                                "Q Quit", "ArrowUp", "ArrowDown", "Enter"}));
   EXPECT_EQ(Labels(OfferedKeys(ViewOf(snaps[1]))),
-            (std::vector<std::string>{"R Redo", "E End/Chart"}));
+            (std::vector<std::string>{"R Rethrow", "E End (chart)"}));
 }
 
 TEST(ScreenKeys, ParksimMenuSpellsItsKeysAsCapitals) {
