@@ -15,8 +15,9 @@
 //   tablesWithdrawn()         the current screen's tables are gone (the screen was left)
 //   copy(text)                Ctrl+C: the screen as text, for the clipboard
 //   ended(), closed()         the program has ended (its last screen stays), the display is gone
-//   cursor(c, blinking)       the text cursor in frame pixels { x, y, w, h, colour, frameWidth,
-//                             frameHeight, blinkMs, moved }, or null when there is none; the page
+//   cursor(c, blinking)       the text cursor in frame pixels { x, y, w, h, colour, rgb,
+//                             frameWidth, frameHeight, blinkMs, moved } (rgb: the colour as
+//                             [r, g, b]), or null when there is none; the page
 //                             shows it over the canvas and blinks it itself
 // and calls Module.kolvarinStart(args, files), Module.kolvarinKey(key, code,
 // mods), Module.kolvarinFit(width, height), Module.kolvarinPicture(),
@@ -216,9 +217,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The VGA cursor blinks at about 2 Hz: on a quarter of a second, off a
-    // quarter. The page shows it as an element over the canvas that the
-    // browser's compositor blinks: neither the blink nor a waiting program
-    // paints the canvas again.
+    // quarter. The page shows it as an element over the canvas that blinks
+    // by itself: neither the blink nor a waiting program paints the canvas
+    // again.
     cursor: null,
     showCursor: function(cursor, blinking) {
       var K = KolvarinDisplay;
@@ -346,6 +347,7 @@ mergeInto(LibraryManager.library, {
         x: (cursorCol - 1) * K.cell.w, y: (cursorRow - 1) * K.cell.h + cursorFirstLine, w: K.cell.w,
         h: cursorLastLine - cursorFirstLine + 1,
         colour: 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')',
+        rgb: [c & 255, (c >>> 8) & 255, (c >>> 16) & 255],
       };
     }
     if (resized) K.computeFit();

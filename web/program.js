@@ -686,7 +686,32 @@
     showRecordsRead();
   }
 
-  // --- The cursor: an element over the canvas, blinked by the compositor ---
+  // --- The cursor: an element over the canvas whose picture blinks ---
+  // The blink is the element's background: a two-frame animated GIF of one
+  // pixel, the cursor's colour and then nothing, each for half the period,
+  // for ever. The browser steps an image's animation only when its next frame
+  // is due, four frames a second; an animation of the element's style keeps
+  // the compositor making frames sixty times a second.
+  let cursorImage = { key: '', url: '' };
+  let cursorRestarts = 0;
+  function blinkingGif(rgb, blinkMs, restart) {
+    const centiseconds = Math.max(2, Math.round(blinkMs / 10));
+    const frame = (index) => [
+      0x21, 0xf9, 4, 0x09, centiseconds & 255, centiseconds >> 8, 1, 0,  // restore, index 1 transparent
+      0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the image: 1 x 1 at 0, 0
+      2, 2, 0x44 | (index << 3), 0x01, 0,  // LZW: clear, the index, end
+    ];
+    // A comment that differs makes a new image, whose animation starts at
+    // its first frame: the same picture again would go on in its old phase.
+    const comment = [...String(restart)].map((c) => c.charCodeAt(0));
+    const bytes = [
+      ...'GIF89a'.split('').map((c) => c.charCodeAt(0)), 1, 0, 1, 0, 0x80, 0, 0, ...rgb, 0, 0, 0,
+      0x21, 0xff, 11, ...'NETSCAPE2.0'.split('').map((c) => c.charCodeAt(0)), 3, 1, 0, 0, 0,  // loop for ever
+      0x21, 0xfe, comment.length, ...comment, 0,
+      ...frame(0), ...frame(1), 0x3b,
+    ];
+    return 'data:image/gif;base64,' + btoa(String.fromCharCode(...bytes));
+  }
   function showCursor(cursor, blinking) {
     const element = $('cursor');
     if (!cursor) {
@@ -698,15 +723,21 @@
     style.top = (100 * cursor.y) / cursor.frameHeight + '%';
     style.width = (100 * cursor.w) / cursor.frameWidth + '%';
     style.height = (100 * cursor.h) / cursor.frameHeight + '%';
-    style.backgroundColor = cursor.colour;
-    style.animationDuration = 2 * cursor.blinkMs + 'ms';
     element.hidden = false;
-    element.classList.toggle('blinking', blinking);
+    if (!blinking) {
+      style.backgroundImage = 'none';
+      style.backgroundColor = cursor.colour;
+      cursorImage = { key: '', url: '' };
+      return;
+    }
     // A cursor that moved shows at once, so that typing is seen without
     // waiting for the next blink.
-    if (blinking && cursor.moved && element.getAnimations) {
-      for (const animation of element.getAnimations()) animation.currentTime = 0;
+    const key = cursor.colour + ' ' + cursor.blinkMs;
+    if (key !== cursorImage.key || cursor.moved) {
+      cursorImage = { key, url: blinkingGif(cursor.rgb, cursor.blinkMs, ++cursorRestarts) };
     }
+    style.backgroundColor = 'transparent';
+    style.backgroundImage = 'url("' + cursorImage.url + '")';
   }
 
   // --- parksim's demand file: its fault and its users on the page ---

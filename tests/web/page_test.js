@@ -262,7 +262,7 @@ test('"Bild speichern" and Ctrl+F5 save the screen in 4:3 at the frame\'s width,
   }
 });
 
-test('the text cursor is an element over its cell, in its colour, blinked by the compositor', async () => {
+test('the text cursor is an element over its cell, in its colour, blinking by an animated image', async () => {
   const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'));
   await snapshotCount(page, 1);
   const { text } = await page.evaluate(() => kolvarin.snapshots[0]);
@@ -271,33 +271,46 @@ test('the text cursor is an element over its cell, in its colour, blinked by the
     const cursor = document.getElementById('cursor');
     const screen = document.getElementById('screen').getBoundingClientRect();
     const box = cursor.getBoundingClientRect();
-    const opacities = new Set();
-    for (let i = 0; i < 20; ++i) {
-      opacities.add(getComputedStyle(cursor).opacity);
-      await new Promise((resolve) => setTimeout(resolve, 50));
+    const style = getComputedStyle(cursor);
+    // The picture the browser shows, decoded frame by frame.
+    const url = style.backgroundImage.match(/^url\("(.*)"\)$/)[1];
+    const decoder = new ImageDecoder({ data: (await fetch(url)).body, type: 'image/gif' });
+    await decoder.tracks.ready;
+    await decoder.completed;
+    const frames = [];
+    for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+      const { image } = await decoder.decode({ frameIndex: i });
+      const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      frames.push({ ms: image.duration / 1000, size: [image.displayWidth, image.displayHeight],
+        rgba: [...context.getImageData(0, 0, 1, 1).data] });
+      image.close();
     }
-    const animations = cursor.getAnimations().map((a) => ({
-      duration: a.effect.getTiming().duration,
-      properties: [...new Set(a.effect.getKeyframes().flatMap((k) => Object.keys(k)))],
-    }));
-    return { hidden: cursor.hidden, colour: getComputedStyle(cursor).backgroundColor, opacities: [...opacities],
-      animations, left: (box.x - screen.x) / screen.width, top: (box.y - screen.y) / screen.height,
+    return { hidden: cursor.hidden, colour: style.backgroundColor, size: style.backgroundSize,
+      repeat: style.backgroundRepeat, forEver: decoder.tracks.selectedTrack.repetitionCount === Infinity, frames,
+      animations: cursor.getAnimations().length,
+      left: (box.x - screen.x) / screen.width, top: (box.y - screen.y) / screen.height,
       width: box.width / screen.width, height: box.height / screen.height };
   });
   await page.close();
   assert.equal(got.hidden, false);
-  assert.equal(got.colour, 'rgb(170, 170, 170)', 'the cell\'s colour, light grey here');
   const near = (a, b, what) => assert.ok(Math.abs(a - b) < 0.002, `${what}: ${a} against ${b}`);
   near(got.left, ((x - 1) * 9) / 720, 'left');
   near(got.top, ((y - 1) * 16 + start) / 400, 'top');
   near(got.width, 9 / 720, 'width');
   near(got.height, (end - start + 1) / 400, 'height');
-  assert.deepEqual(got.opacities.sort(), ['0', '1'], 'seen on and off');
-  // One animation of the opacity alone, on a quarter second and off a quarter.
-  assert.equal(got.animations.length, 1);
-  assert.equal(got.animations[0].duration, 500);
-  assert.deepEqual(got.animations[0].properties.filter((p) => !['offset', 'easing', 'composite', 'computedOffset'].includes(p)),
-    ['opacity']);
+  // On a quarter second in the cell's colour (light grey here), off a quarter,
+  // for ever, over the whole box; nothing else of the element animated.
+  assert.equal(got.colour, 'rgba(0, 0, 0, 0)');
+  assert.equal(got.size, '100% 100%');
+  assert.equal(got.repeat, 'no-repeat');
+  assert.equal(got.forEver, true, "the animation repeats for ever");
+  assert.deepEqual(got.frames, [
+    { ms: 250, size: [1, 1], rgba: [170, 170, 170, 255] },
+    { ms: 250, size: [1, 1], rgba: [0, 0, 0, 0] },
+  ]);
+  assert.equal(got.animations, 0, 'no animation of the element\'s style, which would tick every frame');
 });
 
 test('parksim\'s "D": the list as a print job, in the print dialog and as a download', async () => {
