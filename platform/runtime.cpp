@@ -5,7 +5,6 @@
 #include "platform/breaks.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/breaks.h"
 #include "platform/keyboard.h"
 #include "platform/lesson.h"
 #include "platform/machine.h"
@@ -58,6 +57,8 @@ void FinishProgram(const ProgramEnd& end) {
   Machine& m = M();
   if (m.snapAtExit) TakeSnapshot();
   FinishRecording(end);
+  // A replay whose program has ended is over, whatever of it is left.
+  if (ReplayInProgress()) EndReplay();
   // The last screen stays to be read after a normal end and after a failure
   // whose message stands on it, so that a program started from a desktop
   // never vanishes without a word.

@@ -322,7 +322,13 @@ until_screen lesson 30 grep -q Auswahl || fail "the lesson's program did not sta
 tm display -p -t lesson '#{pane_title}' | grep -q "Parkplatz.* – Vorführung [0-9]* %" ||
   fail "no progress in the title: $(tm display -p -t lesson '#{pane_title}')"
 until_screen lesson 50 grep -q "Anzahl=" || fail "the lesson did not play"
-tm display -p -t lesson '#{pane_title}' | grep -q "Vorführung" && fail "the progress stays in the title"
+# The replay is over once the list it led to waits for a key.
+title_left=""
+for _ in $(seq 30); do
+  tm display -p -t lesson '#{pane_title}' | grep -q "Vorführung" || { title_left=yes; break; }
+  sleep 0.1
+done
+[ -n "$title_left" ] || fail "the progress stays in the title"
 tm send-keys -t lesson Space
 ended lesson || fail "the lesson's program did not end"
 [ "$(tm display -p -t lesson '#{pane_title}')" = "shell lesson" ] ||

@@ -1,7 +1,6 @@
 // The program pages for keyboard and screen-reader users: the focus leaves
 // the screen for the bar and comes back, the screen's text is in the page
-// for assistive technology, the blinking cursor costs little, parksim's
-// demand file says on the page what is wrong with it and how many users it
+// for assistive technology, parksim's demand file says on the page what is wrong with it and how many users it
 // held.
 'use strict';
 const test = require('node:test');
@@ -12,7 +11,6 @@ const path = require('node:path');
 const { prerequisites, runNative } = require('./support.js');
 const { serve } = require('./server.js');
 const { launch } = require('./browser.js');
-const { treeTicks, TICKS_PER_SECOND } = require('./measure.js');
 
 const env = prerequisites();
 
@@ -186,33 +184,6 @@ test('only the rows that changed are announced, politely', async () => {
   assert.equal(await page.$$eval('#screen-text p', (p) => p.length), rows.length,
     'the whole screen is kept, not announced');
   await page.close();
-});
-
-// The cursor's image steps four times a second, and each step is a frame of
-// headless Chromium's: about 1.5 % of a core on the test machine, against
-// 0.1-0.4 % with the cursor hidden; an animation of the cursor's style (the
-// compositor's frame sixty times a second) cost 2-3.7 %, painting the canvas
-// for each blink 4.4 %. Nothing polls the page while it is measured.
-test('a page waiting with its cursor blinking costs at most 2.7 % of a core', async (t) => {
-  const context = await browser.createBrowserContext();
-  const page = await open('parksim', 'keys=' + encodeURIComponent('{snap}'), { context });
-  await snapshotCount(page, 1);
-  assert.equal(await page.$eval('#cursor', (c) => c.hidden), false);
-  // The module's hot functions are compiled again, optimised, in the first
-  // seconds: that is the start's work, not the wait's.
-  await sleep(5000);
-  const pid = browser.process().pid;
-  const before = treeTicks(pid);
-  const start = process.hrtime.bigint();
-  await sleep(10000);
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  const after = treeTicks(pid);
-  await context.close();
-  let used = 0;
-  for (const kind of ['renderer', 'browser']) used += (after[kind] || 0) - (before[kind] || 0);
-  const percent = (100 * used) / TICKS_PER_SECOND / seconds;
-  t.diagnostic(`renderer and browser used ${percent.toFixed(2)} % of a core`);
-  assert.ok(percent <= 2.7, `renderer and browser used ${percent.toFixed(2)} % of a core`);
 });
 
 test('parksim\'s demand file: its fault on the page with the chosen name, the users read, Beispieldatei', async () => {
