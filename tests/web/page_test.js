@@ -53,7 +53,7 @@ test('the real keyboard takes over when the script is used up', async () => {
   // {snap} marks the moment the script is used up: from then on the page's
   // keys go to the program, here into a number field with a typing error.
   const page = await open('randtest', 'clock=00:00:00.00&snap-at-exit=1&keys=' +
-    encodeURIComponent('{wait 3000}{snap}'));
+    encodeURIComponent('{wait 6000}{snap}'));
   await snapshotCount(page, 1);
   for (const key of ['x', 'r', 'a', '1', '2', 'Backspace', '0', '0', '0', 'Enter']) {
     await page.keyboard.press(key);
@@ -67,7 +67,7 @@ test('the real keyboard takes over when the script is used up', async () => {
   const got = await finalState(page);
   await page.close();
   const native = runNative(env, {
-    program: 'randtest', keys: '{wait 3000}{snap}xra12{BS}000{Enter}{Break}',
+    program: 'randtest', keys: '{wait 6000}{snap}xra12{BS}000{Enter}{Break}',
   });
   assert.equal(got.exitCode, 255);
   assert.equal(got.exitCode, native.code);
@@ -99,7 +99,7 @@ test('touch keys: shown only on a touch device, and they type', async () => {
   await desktop.close();
 
   const page = await open('randtest', 'clock=00:00:00.00&snap-at-exit=1&keys=' +
-    encodeURIComponent('{wait 3000}{snap}'), {
+    encodeURIComponent('{wait 6000}{snap}'), {
     viewport: { width: 1024, height: 768, hasTouch: true, isMobile: true },
   });
   assert.equal(await page.$eval('#touch-keys', (e) => e.hidden), false);
@@ -130,7 +130,7 @@ test('touch keys: shown only on a touch device, and they type', async () => {
   const got = await finalState(page);
   await page.close();
   const native = runNative(env, {
-    program: 'randtest', keys: '{wait 3000}{snap}{Enter}ra10{Enter}mq{Down}{Down}{Up}{Down}{Enter}',
+    program: 'randtest', keys: '{wait 6000}{snap}{Enter}ra10{Enter}mq{Down}{Down}{Up}{Down}{Enter}',
   });
   assert.equal(got.exitCode, 0);
   assert.deepEqual(got.texts, native.snapshots.map((s) => s.text));
@@ -232,8 +232,8 @@ test('"Bild speichern" and Ctrl+F5 save the screen in 4:3 at the frame\'s width,
   // which the picture leaves out.
   const large = { width: 1920, height: 1080 };
   for (const [program, keys, label, trigger, viewport, size, graphics] of [
-    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480]],
-    ['randtest', '{wait 3000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480], 'ega'],
+    ['randtest', '{wait 6000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480]],
+    ['randtest', '{wait 6000}{snap}', 'button', (page) => page.click('#save-picture'), large, [640, 480], 'ega'],
     ['parksim', '{snap}', 'button', (page) => page.click('#save-picture'), large, [720, 540]],
     ['parksim', '{snap}', 'Ctrl+F5', press, { width: 800, height: 600 }, [720, 540]],
   ]) {

@@ -15,9 +15,10 @@ const env = prerequisites();
 const demandFile = fs.readFileSync(path.join(env.source, 'park', 'ka_lunt.dat'));
 
 // The title's animation takes two seconds: the first key waits until it is
-// over, on virtual time natively and on real time in the browser.
+// over, on virtual time natively and on real time in the browser, where a
+// loaded machine draws it more slowly: the wait leaves three times that.
 const STAT_WALK =
-  '{wait 3000}{snap} r{snap}w{snap} e{snap}r{snap}VVV{snap}e{snap}{Enter}{snap}' +
+  '{wait 6000}{snap} r{snap}w{snap} e{snap}r{snap}VVV{snap}e{snap}{Enter}{snap}' +
   'a1000{Enter}{snap}v{snap}m{snap}g{snap}m{snap}q{snap}' +
   'p1000{Enter}{snap}t{snap}v{snap}m{snap}d{snap}v{snap}m{snap}c{snap}v{snap}m{snap}' +
   'n500{Enter}{snap}z{snap}s{snap}q{snap}q';
@@ -27,7 +28,7 @@ const RUNS = [
   { name: 'randmono: every screen', program: 'randmono', keys: STAT_WALK },
   {
     name: 'randtest on EGA: title, histogram, diagram', program: 'randtest', graphics: 'ega',
-    keys: '{wait 3000}{snap}x{snap}r{snap}a100{Enter}{snap}m{snap}qp100{Enter}d{snap}mqq',
+    keys: '{wait 6000}{snap}x{snap}r{snap}a100{Enter}{snap}m{snap}qp100{Enter}d{snap}mqq',
   },
   {
     name: 'randtest without graphics: the error and its exit code', program: 'randtest', graphics: 'none',
