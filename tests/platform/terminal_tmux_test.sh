@@ -246,8 +246,13 @@ start nocolour 80 25 NO_COLOR=1 "$bin/randtest" --clock=$clock
 sleep 3
 until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-001.txt" ||
   fail "NO_COLOR: the title picture"
-n=1
-for key in Space r e; do
+# A slow start may still be drawing the title's lines: a Space then only ends
+# them, and the next one leaves the title.
+leave_title nocolour || fail "NO_COLOR: the title was not left"
+until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-002.txt" ||
+  fail "NO_COLOR: screen 2 (the main menu)"
+n=2
+for key in r e; do
   tm send-keys -t nocolour "$key"
   n=$((n + 1))
   until_screen nocolour 50 $screen nocolour "$work/nocolour-ref/snap-00$n.txt" ||
