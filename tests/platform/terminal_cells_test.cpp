@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/platform/model_terminal.h"
+#include "tests/platform/sgr_colours.h"
 
 namespace {
 
@@ -199,31 +200,6 @@ TEST(TerminalCells, TheVgaPaletteInTheColourCube) {
                         {7, 248}, {8, 240}, {9, 63}, {14, 227}, {15, 231}};
   for (const Case& c : cases) EXPECT_EQ(NearestIndexed256(Pc(c.pc)), c.indexed) << c.pc;
 }
-
-namespace {
-
-// The SGR parameters in bytes that name a colour: 30..49 (but the
-// attributes' own numbers below 30), 90..97, 100..107, and 38 and 48 with
-// what follows them.
-std::vector<int> ColourParameters(const std::string& bytes) {
-  std::vector<int> found;
-  for (size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
-    size_t j = i + 2;
-    while (j < bytes.size() &&
-           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
-      ++j;
-    if (j >= bytes.size() || bytes[j] != 'm') continue;
-    std::stringstream params(bytes.substr(i + 2, j - i - 2));
-    for (std::string p; std::getline(params, p, ';');) {
-      const int n = p.empty() ? 0 : std::stoi(p);
-      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
-        found.push_back(n);
-    }
-  }
-  return found;
-}
-
-}  // namespace
 
 TEST(TerminalCells, WithoutColourOnlyAttributesAndEveryMenuPartStaysDistinct) {
   // The parts of the programs' screens that must be told apart, each as the

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "tests/platform/sgr_colours.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -510,30 +511,6 @@ TEST(TerminalPty, ADisplayWithoutAServerAndNoTerminalSaysHowToGetOne) {
   EXPECT_NE(message.find("--display=terminal"), std::string::npos) << message;
   EXPECT_NE(message.find("ssh -t"), std::string::npos) << message;
 }
-
-namespace {
-
-// The SGR parameters in bytes that name a colour (30..49, 90..97, 100..107,
-// and 38 and 48 with what follows them).
-std::vector<int> ColourParameters(const std::string& bytes) {
-  std::vector<int> found;
-  for (size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
-    size_t j = i + 2;
-    while (j < bytes.size() &&
-           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
-      ++j;
-    if (j >= bytes.size() || bytes[j] != 'm') continue;
-    std::stringstream params(bytes.substr(i + 2, j - i - 2));
-    for (std::string p; std::getline(params, p, ';');) {
-      const int n = p.empty() ? 0 : std::stoi(p);
-      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107))
-        found.push_back(n);
-    }
-  }
-  return found;
-}
-
-}  // namespace
 
 TEST(TerminalPty, NoColourSendsNoColourSequences) {
   // randtest's title picture, main menu, run test menu and the chart of the
